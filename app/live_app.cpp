@@ -221,6 +221,46 @@ const LiveField kFrameFields[] = {
     {"randomOrder", W::Check, 1592, 0, nullptr, "randomOn=1"},
 };
 
+const LiveField kTilingFields[] = {
+    {"columns", W::Integer, 1524, 0, "1 .. 32767", nullptr},
+    {"rows", W::Integer, 1526, 0, "1 .. 32767", nullptr},
+    {"spacingMode", W::Combo, 1536, 2, nullptr, nullptr},
+    {"spacingH", W::Number, 1528, 0, "-20000 .. 20000 (%)", "spacingMode=0"},
+    {"spacingV", W::Number, 1530, 0, "-20000 .. 20000 (%)", "spacingMode=0"},
+    {"spacingHDistance", W::Distance, 1532, 0, "-16383 .. 16383 pt", "spacingMode=1"},
+    {"spacingVDistance", W::Distance, 1534, 0, "-16383 .. 16383 pt", "spacingMode=1"},
+    {"checkerboard", W::Check, 1707, 0, nullptr, nullptr},
+    {"offsetDirection", W::Radio, 1836, 2, nullptr, nullptr},
+    {"offsetOn", W::Check, 1863, 0, nullptr, nullptr},
+    {"offset", W::Number, 1834, 0, "-20000 .. 20000 (%)", nullptr},
+    {"cumulative", W::Check, 1838, 0, nullptr, "randomScaleOn=0"},
+    {"randomScaleOn", W::Check, 1868, 0, nullptr, nullptr},
+    {"randomScaleMin", W::Number, 1864, 0, "-20000 .. 20000 (%)", nullptr},
+    {"randomScaleMax", W::Number, 1866, 0, "-20000 .. 20000 (%)", nullptr},
+    {"mask", W::Check, 1870, 0, nullptr, nullptr},
+    {"jitterOffsetHOn", W::Check, 1872, 0, nullptr, nullptr},
+    {"jitterOffsetH", W::Number, 1890, 0, "0 .. 100 (%)", nullptr},
+    {"jitterOffsetVOn", W::Check, 1876, 0, nullptr, nullptr},
+    {"jitterOffsetV", W::Number, 1891, 0, "0 .. 100 (%)", nullptr},
+    {"jitterSizeHOn", W::Check, 1877, 0, nullptr, nullptr},
+    {"jitterSizeH", W::Number, 1892, 0, "0 .. 100 (%)", nullptr},
+    {"jitterSizeVOn", W::Check, 1878, 0, nullptr, nullptr},
+    {"jitterSizeV", W::Number, 1893, 0, "0 .. 100 (%)", nullptr},
+    {"jitterAngleOn", W::Check, 1879, 0, nullptr, nullptr},
+    {"jitterAngle", W::Number, 1894, 0, "0 .. 180 (°)", nullptr},
+    {"scaleHOn", W::Check, 1871, 0, nullptr, nullptr},
+    {"scaleH", W::Number, 1537, 0, "-20000 .. 20000 (%)", nullptr},
+    {"scaleVOn", W::Check, 1873, 0, nullptr, nullptr},
+    {"scaleV", W::Number, 1539, 0, "-20000 .. 20000 (%)", nullptr},
+    {"resizeSpacing", W::Check, 1541, 0, nullptr, nullptr},
+    {"rotateHOn", W::Check, 1874, 0, nullptr, nullptr},
+    {"rotateH", W::Number, 1542, 0, "-36000 .. 36000 (°)", nullptr},
+    {"rotateVOn", W::Check, 1875, 0, nullptr, nullptr},
+    {"rotateV", W::Number, 1544, 0, "-36000 .. 36000 (°)", nullptr},
+    {"overlapH", W::Radio, 1546, 2, nullptr, nullptr},
+    {"overlapV", W::Radio, 1839, 2, nullptr, nullptr},
+};
+
 // One live-object kind the command drives: its feature name, the menu item
 // that opens its panel, the panel's dialog and the fields.
 struct LiveKind {
@@ -243,6 +283,7 @@ const LiveKind kLiveKinds[] = {
     {"live-3dpath", "VERTiGON6_00", 658, k3DPathFields},
     {"live-neon", "VERTiGON6_11", 664, kNeonFields},
     {"live-frame", "VERTiGON6_12", 662, kFrameFields},
+    {"live-tiling", "VERTiGON6_09", 661, kTilingFields},
 };
 
 const LiveKind* FindKind(const std::string& feature) {

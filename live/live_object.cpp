@@ -30,6 +30,7 @@
 #include "live/neon/neon_generator.hpp"
 #include "live/path3d/path3d_object.hpp"
 #include "live/reflections/reflections_generator.hpp"
+#include "live/tiling/tiling_generator.hpp"
 #include "params/live_storage.hpp"
 #include "params/param_types.hpp"
 
@@ -408,6 +409,8 @@ const LiveKindOps* LiveKindOperations(LiveObjectKind kind) {
         return &NeonKindOps();
     case kKindFrame:
         return &FrameKindOps();
+    case kKindTiling:
+        return &TilingKindOps();
     default:
         return nullptr;
     }
@@ -632,6 +635,42 @@ ErrorCode ScanSelection(LiveObjectKind kind, void* record, SelectionFlags& flags
         }
     }
     return kNoErr;
+}
+
+bool SelectedSourceBounds(VtgRect& box) {
+    if (sArt == nullptr || sDocument == nullptr || sMemory == nullptr)
+        return false;
+    ArtHandle* list = nullptr;
+    int32_t count = 0;
+    if (sDocument->GetSelectedArt(&list, &count) != kNoErr || list == nullptr)
+        return false;
+    bool found = false, ok = true;
+    // Entry 0 is the selection's container, not selected art.
+    for (int32_t i = 1; i < count && ok; ++i) {
+        int32_t kind = 0;
+        VtgRect r{};
+        if (sArt->GetArtKind(list[i], &kind) != kNoErr) {
+            ok = false;
+            break;
+        }
+        if (kind == kVtgArtGroup || kind == kVtgArtPlugin)
+            continue;
+        if (sArt->GetArtBounds(list[i], nullptr, kVtgBoundsControlPoints, &r) != kNoErr) {
+            ok = false;
+            break;
+        }
+        if (!found) {
+            box = r;
+        } else {
+            box.left = std::min(box.left, r.left);
+            box.right = std::max(box.right, r.right);
+            box.top = std::max(box.top, r.top);
+            box.bottom = std::min(box.bottom, r.bottom);
+        }
+        found = true;
+    }
+    sMemory->FreeBlock(list);
+    return ok && found;
 }
 
 } // namespace vtg

@@ -97,6 +97,12 @@ struct SelectionFlags {
 // `record` (the panel then shows its values).
 ErrorCode ScanSelection(LiveObjectKind kind, void* record, SelectionFlags& flags);
 
+// The union of the boxes of the selected art other than groups and live
+// objects (from entry 1 of the selection): the reference of the panels'
+// conversions between relative and absolute lengths. False when no such
+// art is selected or a host call fails.
+bool SelectedSourceBounds(VtgRect& box);
+
 // Sets the kind's default values in `record` (its preset type's defaults).
 void SetKindDefaults(LiveObjectKind kind, void* record);
 // The size of the kind's parameter block.

@@ -27,6 +27,7 @@
 #include "live/neon/neon_ctrlr.hpp"
 #include "live/path3d/path3d_ctrlr.hpp"
 #include "live/reflections/reflections_ctrlr.hpp"
+#include "live/tiling/tiling_ctrlr.hpp"
 #include "params/live_storage.hpp"
 #include "params/preset_library.hpp"
 #include "platform/system.hpp"
@@ -399,6 +400,8 @@ std::unique_ptr<PGCtrlr> CreateLiveObjectController(LiveObjectKind kind, PanelHa
         return std::make_unique<NeonPGCtrlr>(panel, flyout);
     if (kind == kKindFrame)
         return std::make_unique<FramePGCtrlr>(panel, flyout);
+    if (kind == kKindTiling)
+        return std::make_unique<TilingPGCtrlr>(panel, flyout);
     return nullptr;
 }
 

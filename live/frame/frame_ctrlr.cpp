@@ -37,38 +37,8 @@ const RandomRow kRows[] = {
 } // namespace
 
 bool FrameReferenceLength(int32_t direction, double& length) {
-    if (sDocument == nullptr || sArt == nullptr || sMemory == nullptr)
-        return false;
-    ArtHandle* list = nullptr;
-    int32_t count = 0;
-    if (sDocument->GetSelectedArt(&list, &count) != kNoErr || list == nullptr)
-        return false;
-    bool found = false, failed = false;
     VtgRect all{};
-    // Entry 0 is the selection's container, not selected art.
-    for (int32_t i = 1; i < count && !failed; ++i) {
-        int32_t kind = 0;
-        VtgRect box{};
-        if (sArt->GetArtKind(list[i], &kind) != kNoErr) {
-            failed = true;
-            break;
-        }
-        if (kind == kVtgArtGroup || kind == kVtgArtPlugin)
-            continue;
-        if (sArt->GetArtBounds(list[i], nullptr, kVtgBoundsControlPoints, &box) != kNoErr) {
-            failed = true;
-            break;
-        }
-        if (!found)
-            all = box;
-        all.left = std::min(all.left, box.left);
-        all.right = std::max(all.right, box.right);
-        all.top = std::max(all.top, box.top);
-        all.bottom = std::min(all.bottom, box.bottom);
-        found = true;
-    }
-    sMemory->FreeBlock(list);
-    if (failed || !found)
+    if (!SelectedSourceBounds(all))
         return false;
     length = direction == 0 ? all.top - all.bottom : all.right - all.left;
     return length > 0;

@@ -98,43 +98,11 @@ ErrorCode GenerateGeneration(ArtHandle group, ArtHandle source, const Generation
 }
 
 bool GenerationReferenceLength(double& length) {
-    if (sArt == nullptr || sDocument == nullptr || sMemory == nullptr)
-        return false;
-    ArtHandle* list = nullptr;
-    int32_t count = 0;
-    if (sDocument->GetSelectedArt(&list, &count) != kNoErr)
-        return false;
-    // Entry 0 of the list is never a source of its own (the walks of every
-    // kind start at entry 1).
-    bool found = false, ok = true;
     VtgRect all{};
-    for (int32_t i = 1; i < count && ok; ++i) {
-        int32_t kind = 0;
-        if (sArt->GetArtKind(list[i], &kind) != kNoErr) {
-            ok = false;
-            break;
-        }
-        if (kind == kVtgArtGroup || kind == kVtgArtPlugin)
-            continue;
-        VtgRect r{};
-        if (sArt->GetArtBounds(list[i], nullptr, kVtgBoundsControlPoints, &r) != kNoErr) {
-            ok = false;
-            break;
-        }
-        if (!found)
-            all = r;
-        else {
-            all.left = std::fmin(all.left, r.left);
-            all.right = std::fmax(all.right, r.right);
-            all.top = std::fmax(all.top, r.top);
-            all.bottom = std::fmin(all.bottom, r.bottom);
-        }
-        found = true;
-    }
-    if (list != nullptr)
-        sMemory->FreeBlock(list);
+    if (!SelectedSourceBounds(all))
+        return false;
     const double width = all.right - all.left;
-    if (!ok || !found || !(width > 0) || !std::isfinite(width))
+    if (!(width > 0) || !std::isfinite(width))
         return false;
     length = width;
     return true;
