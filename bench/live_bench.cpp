@@ -20,6 +20,7 @@
 #include "host/live_updates.hpp"
 #include "live/live_object.hpp"
 #include "live/path3d/path3d_transform.hpp"
+#include "params/live_params.hpp"
 #include "platform/resources.hpp"
 #include "tools/rotate3d/rotate3d_tool.hpp"
 
@@ -273,6 +274,35 @@ void FrameUpdate(benchmark::State& state) {
     state.SetLabel("44 copies of 1000 segments");
 }
 BENCHMARK(FrameUpdate)->Unit(benchmark::kMillisecond);
+
+// A Live Tiling of 20 by 20 tiles with the brick offset; then with the
+// jitter, random column scales and the mask as well.
+void TilingUpdate(benchmark::State& state) {
+    LiveBench bench;
+    vtg::TilingPGParams record{};
+    vtg::SetKindDefaults(vtg::kKindTiling, &record);
+    record.columns = record.rows = 20;
+    record.offsetOn = 1;
+    if (state.range(0) != 0) {
+        record.jitterOffsetHOn = record.jitterSizeHOn = record.jitterAngleOn = 1;
+        record.jitterOffsetH = record.jitterSizeH = 0.2;
+        record.jitterAngle = 0.5;
+        record.randomScaleOn = 1;
+        record.mask = 1;
+    }
+    vtg::MakeLiveObjectsOf(vtg::kKindTiling, &record);
+    ArtNode* live = bench.doc->layers[0]->group->s.children[0];
+    hostapp::UpdatePluginArt(bench.host, live);
+    if (live->s.kind != kVtgArtPlugin || live->s.plugin.result->s.children.size() != 1 ||
+        live->s.plugin.result->s.children[0]->s.children.size() != 21) {
+        state.SkipWithError("the tiling was not generated");
+        return;
+    }
+    bench.Run(state);
+    state.SetLabel(state.range(0) != 0 ? "400 jittered tiles of 1000 segments, masked"
+                                       : "400 tiles of 1000 segments");
+}
+BENCHMARK(TilingUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
