@@ -19,8 +19,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kMarkHalf = 8.0;
-// The list is indexed by int32; a larger count cannot be held.
-constexpr std::int64_t kMaxListEntries = 0x7FFFFFFF / static_cast<std::int64_t>(sizeof(ArtHandle));
 
 // Adds the segments of the paths in `art` to `count`, stopping once it
 // passes `limit`.
@@ -157,19 +155,28 @@ CopyList::~CopyList() {
         sMemory->FreeBlock(list_);
 }
 
-ErrorCode CopyList::Allocate(const char* name, std::int64_t count) {
-    if (count <= 0)
-        return kNoErr;
+ErrorCode AllocateTable(const char* name, std::int64_t count, std::size_t size, void** block) {
+    *block = nullptr;
     if (sMemory == nullptr)
         return kSuiteNotFoundErr;
     // The size in 64 bits: a stored count can never wrap it.
-    if (count > kMaxListEntries)
+    if (count < 1 || size == 0 || count > 0x7FFFFFFF / static_cast<std::int64_t>(size))
         return kOutOfMemoryErr;
-    const std::int64_t bytes = count * static_cast<std::int64_t>(sizeof(ArtHandle));
+    const std::int64_t bytes = count * static_cast<std::int64_t>(size);
+    if (sMemory->AllocateBlock(name, static_cast<size_t>(bytes), block) != kNoErr ||
+        *block == nullptr) {
+        *block = nullptr;
+        return kOutOfMemoryErr;
+    }
+    return kNoErr;
+}
+
+ErrorCode CopyList::Allocate(const char* name, std::int64_t count) {
+    if (count <= 0)
+        return kNoErr;
     void* block = nullptr;
-    if (sMemory->AllocateBlock(name, static_cast<size_t>(bytes), &block) != kNoErr ||
-        block == nullptr)
-        return kOutOfMemoryErr;
+    if (ErrorCode err = AllocateTable(name, count, sizeof(ArtHandle), &block))
+        return err;
     list_ = static_cast<ArtHandle*>(block);
     capacity_ = static_cast<int32_t>(count);
     return kNoErr;

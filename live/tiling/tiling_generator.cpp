@@ -59,14 +59,9 @@ public:
     ScaleTable& operator=(const ScaleTable&) = delete;
     // Room for `count` (>= 1) factors, sized in 64 bits.
     ErrorCode Allocate(std::int64_t count) {
-        if (sMemory == nullptr)
-            return kSuiteNotFoundErr;
-        const auto bytes = static_cast<std::uint64_t>(count) * sizeof(double);
         void* block = nullptr;
-        if (bytes > 0x7FFFFFFFu ||
-            sMemory->AllocateBlock(kScaleBlock, static_cast<size_t>(bytes), &block) != kNoErr ||
-            block == nullptr)
-            return kOutOfMemoryErr;
+        if (ErrorCode err = AllocateTable(kScaleBlock, count, sizeof(double), &block))
+            return err;
         table_ = static_cast<double*>(block);
         return kNoErr;
     }
