@@ -1,6 +1,7 @@
 #include "app/effects_app.hpp"
 #include "app/apply_options.hpp"
 #include "app/live_app.hpp"
+#include "app/progress.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -92,6 +93,7 @@ bool Number(const std::string& text, double& v) {
 }
 
 int Fail(const std::string& reason) {
+    ProgressEnd();
     std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
     return 1;
 }
@@ -238,8 +240,10 @@ int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     const std::vector<std::pair<std::string, std::string>>& settings = options.settings;
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
+    ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
+    ProgressStage("applying " + feature);
     if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
         return Fail("apply: the plug-in failed on opening " + in + ": " +
                     hostapp::DescribeCode(err));
@@ -269,6 +273,7 @@ int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     if (filter)
         if (ErrorCode err = hostapp::effects::RenderDocument(host, *d))
             return Fail("apply: an effect of the document failed: " + hostapp::DescribeCode(err));
+    ProgressStage("writing " + out);
     if (!hostapp::svg::WriteSvgFile(*d, out, error))
         return Fail(error.message);
     return 0;
@@ -286,8 +291,10 @@ int UpdateCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         return Fail("usage: vertigon update IN.svg -o OUT.svg [--keep-going]");
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
+    ProgressStage("reading " + files[0]);
     if (!hostapp::svg::ReadSvgFile(host.docs(), files[0], d, error))
         return Fail(error.message);
+    ProgressStage("regenerating the live objects and effects");
     // Every live object and effect is made again; one that fails keeps its
     // last result and is reported, and the others still regenerate.
     std::vector<std::string> failed;
@@ -298,10 +305,13 @@ int UpdateCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         failed.push_back(std::move(line));
     for (std::string& line : hostapp::FailedRegenerations(host, *d))
         failed.push_back(std::move(line));
+    if (!failed.empty())
+        ProgressEnd();
     for (const std::string& line : failed)
         std::fprintf(stderr, "vertigon: update: %s\n", line.c_str());
     if (!failed.empty() && !keepGoing)
         return Fail("update: nothing written (--keep-going writes the rest)");
+    ProgressStage("writing " + files[2]);
     if (!hostapp::svg::WriteSvgFile(*d, files[2], error))
         return Fail(error.message);
     return failed.empty() ? 0 : 1;

@@ -1,4 +1,5 @@
 #include "app/gallery.hpp"
+#include "app/progress.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -1065,6 +1066,7 @@ std::string WriteGallery(hostapp::Host& host, const std::string& folder,
             "right; every result was made by choosing the feature and setting its dialog or "
             "panel as a user would.</p></header>\n";
     for (const GalleryFeature& f : GalleryFeatures()) {
+        ProgressStage("drawing " + f.feature);
         html += "<section><h2>" + Escape(f.title) + "</h2><p>" + Escape(f.blurb) + "</p>\n";
         const std::vector<std::string>& samples = f.samples.empty() ? GallerySamples() : f.samples;
         // One sample: the settings side by side, each captioned.

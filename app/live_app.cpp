@@ -12,6 +12,7 @@
 #include <span>
 
 #include "app/effects_app.hpp"
+#include "app/progress.hpp"
 #include "host/code_text.hpp"
 #include "host/live_updates.hpp"
 #include "host/svg/svg.hpp"
@@ -302,6 +303,7 @@ std::string KindNames(const char* separator) {
 }
 
 int Fail(const std::string& reason) {
+    ProgressEnd();
     std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
     return 1;
 }
@@ -537,8 +539,10 @@ int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) 
     const std::vector<std::pair<std::string, std::string>>& settings = options.settings;
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
+    ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
+    ProgressStage("applying " + args[0]);
     if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
         return Fail("apply: the plug-in failed on opening " + in + ": " +
                     hostapp::DescribeCode(err));
@@ -549,6 +553,7 @@ int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) 
         return Fail("apply: " + reason);
     if (std::string why = ApplyLiveObject(host, *d, args[0], settings); !why.empty())
         return Fail("apply: " + why);
+    ProgressStage("writing " + out);
     if (!hostapp::svg::WriteSvgFile(*d, out, error))
         return Fail(error.message);
     return 0;

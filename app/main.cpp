@@ -20,6 +20,7 @@
 #include "app/effects_app.hpp"
 #include "app/gallery.hpp"
 #include "app/live_app.hpp"
+#include "app/progress.hpp"
 #include "app/script.hpp"
 #include "app/settings.hpp"
 #include "app/tools_app.hpp"
@@ -46,6 +47,7 @@ std::string DefaultPluginPath() {
 }
 
 int Fail(const std::string& reason) {
+    app::ProgressEnd();
     std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
     return 1;
 }
@@ -190,8 +192,9 @@ int ListFeatures(const std::string& feature) {
 // Opens and saves a document. With the plug-in loaded the file's live
 // effects are shown made again from their sources, as on opening it in the
 // host; without it the document is copied as the host models it.
-int Convert(const std::string& pluginPath, bool verbose, const std::string& in,
+int Convert(const std::string& pluginPath, bool verbose, bool quiet, const std::string& in,
             const std::string& out) {
+    app::Progress progress(!quiet && !verbose);
     hostapp::Host host;
     FaultInjection faults(host);
     host.setVerbose(verbose);
@@ -200,6 +203,7 @@ int Convert(const std::string& pluginPath, bool verbose, const std::string& in,
         std::fprintf(stderr, "vertigon: %s; live effects are not made again\n", noPlugin.c_str());
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
+    app::ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
     if (host.started()) {
@@ -214,6 +218,7 @@ int Convert(const std::string& pluginPath, bool verbose, const std::string& in,
         if (!failed.empty())
             return Fail("convert: " + failed.front());
     }
+    app::ProgressStage("writing " + out);
     if (!hostapp::svg::WriteSvgFile(*d, out, error))
         return Fail(error.message);
     return 0;
@@ -249,10 +254,11 @@ struct CommandLine {
 };
 
 // Runs a one-shot command on a private profile (see app/settings.hpp) with
-// the plug-in started.
+// the plug-in started, showing its progress on a terminal.
 template <typename Work>
-int WithPlugin(const std::string& pluginPath, bool verbose, const std::string& feature,
+int WithPlugin(const std::string& pluginPath, bool verbose, bool quiet, const std::string& feature,
                const std::string& preset, Work work) {
+    app::Progress progress(!quiet && !verbose);
     app::PrivateProfile profile;
     std::string presetFile;
     if (!preset.empty()) {
@@ -287,7 +293,7 @@ int Run(int argc, char** argv) {
     // (then the request is only recorded).
     platform::EnableShellLaunch(!platform::GetEnvironment("CI") &&
                                 !platform::GetEnvironment("VTG_NO_LAUNCH"));
-    bool verbose = false;
+    bool verbose = false, quiet = false;
     std::string pluginPath = DefaultPluginPath();
     CommandLine c;
 
@@ -296,8 +302,13 @@ int Run(int argc, char** argv) {
                  "standard output.",
                  "vertigon"};
     cli.set_version_flag("--version", std::string("vertigon ") + VTG_VERSION);
-    cli.add_flag("--verbose", verbose,
-                 "print the host's log (the plug-in's debug output) to standard error");
+    // Global options are taken before the command or after it.
+    cli.fallthrough();
+    auto* verboseFlag =
+        cli.add_flag("--verbose", verbose,
+                     "print the host's log (the plug-in's debug output) to standard error");
+    cli.add_flag("-q,--quiet", quiet, "print errors and warnings only: no progress line, no notes")
+        ->excludes(verboseFlag);
     cli.add_option("--plugin", pluginPath,
                    "load this plug-in library instead of the one beside the program");
     cli.require_subcommand(1);
@@ -411,7 +422,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     if (run->parsed()) {
-        if (std::string why = app::UseUserProfile(); !why.empty())
+        if (std::string why = app::UseUserProfile(quiet); !why.empty())
             return Fail(why);
         return RunScript(pluginPath, verbose, c.script);
     }
@@ -421,33 +432,36 @@ int Run(int argc, char** argv) {
         app::PrivateProfile profile;
         if (std::string why = profile.open({}, {}, {}); !why.empty())
             return Fail(why);
-        return Convert(pluginPath, verbose, c.in, c.out);
+        return Convert(pluginPath, verbose, quiet, c.in, c.out);
     }
     if (apply->parsed()) {
         const bool live = app::IsLiveFeature(c.feature);
         if (!live && app::EffectName(c.feature).empty() && app::FilterName(c.feature).empty() &&
             ListedFeature(c.feature))
             return Fail("apply: " + c.feature + " is not built yet");
-        return WithPlugin(pluginPath, verbose, c.feature, c.preset, [&](hostapp::Host& host) {
-            return live ? app::LiveApplyCommand(host, c.words(c.feature))
-                        : app::ApplyCommand(host, c.words(c.feature));
-        });
+        return WithPlugin(pluginPath, verbose, quiet, c.feature, c.preset,
+                          [&](hostapp::Host& host) {
+                              return live ? app::LiveApplyCommand(host, c.words(c.feature))
+                                          : app::ApplyCommand(host, c.words(c.feature));
+                          });
     }
     if (update->parsed())
-        return WithPlugin(pluginPath, verbose, {}, {}, [&](hostapp::Host& host) {
+        return WithPlugin(pluginPath, verbose, quiet, {}, {}, [&](hostapp::Host& host) {
             return app::UpdateCommand(host, c.words({}));
         });
     if (drag->parsed())
-        return WithPlugin(pluginPath, verbose, c.feature, c.preset, [&](hostapp::Host& host) {
-            return app::DragCommand(host, c.words(c.feature));
-        });
+        return WithPlugin(
+            pluginPath, verbose, quiet, c.feature, c.preset,
+            [&](hostapp::Host& host) { return app::DragCommand(host, c.words(c.feature)); });
     // demo
-    return WithPlugin(pluginPath, verbose, {}, {}, [&](hostapp::Host& host) {
+    return WithPlugin(pluginPath, verbose, quiet, {}, {}, [&](hostapp::Host& host) {
         std::vector<std::string> made;
         std::string error = app::WriteGallery(host, c.demoOut, made);
         if (!error.empty())
             return Fail("demo: " + error);
-        std::printf("wrote %s/index.html with %zu pictures\n", c.demoOut.c_str(), made.size());
+        app::ProgressEnd();
+        if (!quiet)
+            std::printf("wrote %s/index.html with %zu pictures\n", c.demoOut.c_str(), made.size());
         return 0;
     });
 }

@@ -82,7 +82,7 @@ bool PromotePreset(std::string& text, const std::string& preset) {
 
 } // namespace
 
-std::string UseUserProfile() {
+std::string UseUserProfile(bool quiet) {
     if (!Env("USERPROFILE").empty())
         return {};
     std::string data = Env("XDG_DATA_HOME");
@@ -97,7 +97,7 @@ std::string UseUserProfile() {
     const fs::path now = profile / kSettingsFolder;
     if (fs::is_directory(old, ec) && !fs::exists(now, ec)) {
         fs::rename(old, now, ec);
-        if (!ec)
+        if (!ec && !quiet)
             std::fprintf(stderr, "vertigon: moved your settings from %s to %s\n", old.c_str(),
                          now.c_str());
     }

@@ -14,9 +14,9 @@
 namespace app {
 
 // Points the plug-in at the user's profile folder, creating it; moves an
-// older "~/VERTiGON6 User Settings" there once, saying so. An empty text on
+// older "~/VERTiGON6 User Settings" there once, saying so (unless quiet). An empty text on
 // success, else the reason.
-std::string UseUserProfile();
+std::string UseUserProfile(bool quiet = false);
 
 class PrivateProfile {
 public:

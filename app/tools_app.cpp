@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/effects_app.hpp"
+#include "app/progress.hpp"
 #include "host/code_text.hpp"
 #include "host/doc/art.hpp"
 #include "host/effects/live_effects.hpp"
@@ -111,6 +112,7 @@ bool Integer(const std::string& text, int& value) {
 }
 
 int Fail(const std::string& reason) {
+    ProgressEnd();
     std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
     return 1;
 }
@@ -263,8 +265,10 @@ int DragCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         return Fail("drag: --path needs at least one point X,Y");
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
+    ProgressStage("reading " + args[1]);
     if (!hostapp::svg::ReadSvgFile(host.docs(), args[1], d, error))
         return Fail(error.message);
+    ProgressStage("dragging " + tool);
     host.notify("Host Document Opened Notifier", nullptr);
     hostapp::effects::RenderDocument(host, *d);
     std::string reason;
@@ -286,6 +290,7 @@ int DragCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         failed.push_back(std::move(line));
     if (!failed.empty())
         return Fail("drag: " + failed.front());
+    ProgressStage("writing " + args[3]);
     if (!hostapp::svg::WriteSvgFile(*d, args[3], error))
         return Fail(error.message);
     return 0;

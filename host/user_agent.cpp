@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/preferences.hpp"
+#include "platform/system.hpp"
 
 namespace hostapp {
 
@@ -21,8 +22,10 @@ std::string EscapeAlertText(const std::string& text) {
 
 void UserAgent::alert(const std::string& text) {
     alerts_.push_back(text);
-    if (echo_)
+    if (echo_) {
+        platform::ClearStatusLine();
         std::fprintf(stderr, "alert: %s\n", EscapeAlertText(text).c_str());
+    }
 }
 
 std::optional<Answer> UserAgent::take() {

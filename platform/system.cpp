@@ -1,8 +1,10 @@
 #include "platform/system.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include <spawn.h>
@@ -216,6 +218,29 @@ void ClearShellRequests() {
 }
 void SetShellRecorder(ShellRecorder recorder) {
     shellRecorder() = std::move(recorder);
+}
+
+namespace {
+std::mutex gStatusMutex;
+std::string gStatusShown; // empty: no line on the screen
+} // namespace
+
+void ShowStatusLine(const std::string& text) {
+    std::lock_guard<std::mutex> lock(gStatusMutex);
+    if (text == gStatusShown)
+        return;
+    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    std::fflush(stderr);
+    gStatusShown = text;
+}
+
+void ClearStatusLine() {
+    std::lock_guard<std::mutex> lock(gStatusMutex);
+    if (gStatusShown.empty())
+        return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    gStatusShown.clear();
 }
 
 } // namespace platform

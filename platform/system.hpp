@@ -29,6 +29,13 @@ void SetTickSource(TickSource source); // an empty source restores the clock
 // --- environment ------------------------------------------------------------
 std::optional<std::string> GetEnvironment(const char* name);
 
+// --- the status line --------------------------------------------------------
+// One line on standard error that is rewritten in place (a progress line).
+// Anything else written to standard error first clears it, so that message
+// lines are never mixed with it.
+void ShowStatusLine(const std::string& text); // no-op when already shown
+void ClearStatusLine();
+
 // --- process locale ---------------------------------------------------------
 // Recorded only: numbers keep the "C" form everywhere in this program.
 void SetProcessLocale(const std::string& locale);
