@@ -3,9 +3,9 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 # Debian packages the build needs.
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev lib2geom-dev libboost-dev \
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev python3
 
-.PHONY: all deps configure build test demo clean format
+.PHONY: all deps configure build test demo install install-inkscape package pictures clean format
 
 all: build
 
@@ -36,6 +36,29 @@ test: build
 
 demo: build
 	$(BUILD_DIR)/bin/vertigon demo --out out/gallery
+
+# Installs into PREFIX (default /usr/local; as root, or PREFIX=$$HOME/.local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The features in Inkscape's Extensions menu of this user, running this
+# build's program (INKSCAPE_PROGRAM=... for another).
+INKSCAPE_PROGRAM ?= $(CURDIR)/$(BUILD_DIR)/bin/vertigon
+install-inkscape: build
+	python3 inkscape/vertigon_inkscape.py --write-inx \
+	  "$${XDG_CONFIG_HOME:-$$HOME/.config}/inkscape/extensions" $(INKSCAPE_PROGRAM) --bake
+
+# The Debian package, in $(BUILD_DIR)/package/.
+package: build
+	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
+
+# The README's and help pages' pictures made again by `vertigon demo`.
+pictures: build
+	$(BUILD_DIR)/bin/vertigon demo --out $(BUILD_DIR)/pictures --quiet
+	for f in help/pages/images/*.svg; do \
+	  b=$$(basename $$f); if [ -f $(BUILD_DIR)/pictures/$$b ]; then cp $(BUILD_DIR)/pictures/$$b $$f; fi; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.hpp' '*.h' | xargs clang-format -i

@@ -40,10 +40,21 @@ std::string ProgramFolder() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+// The plug-in folder: the plug-in with its settings, help pages and
+// resources. In the build tree it is the program's own folder; installed,
+// it lies at a fixed path relative to it (bin/ and lib/vertigon/).
+std::string PluginFolder() {
+    const std::string program = ProgramFolder();
+    std::error_code ec;
+    if (std::filesystem::exists(program + "/vertigon_plugin.so", ec))
+        return program;
+    return (std::filesystem::path(program) / VTG_PLUGIN_RELDIR).lexically_normal().string();
+}
+
 std::string DefaultPluginPath() {
     if (auto env = platform::GetEnvironment("VERTIGON_PLUGIN"); env && !env->empty())
         return *env;
-    return ProgramFolder() + "/vertigon_plugin.so";
+    return PluginFolder() + "/vertigon_plugin.so";
 }
 
 int Fail(const std::string& reason) {
@@ -164,14 +175,48 @@ int RunScript(const std::string& pluginPath, bool verbose, const std::string& sc
     return 0;
 }
 
+// The command that takes a feature of the listing, as "features" marks it.
+std::string FeatureCommand(const std::string& feature) {
+    if (app::IsLiveFeature(feature) ||
+        ((feature.starts_with("effect-") || feature.starts_with("filter-")) &&
+         !(app::EffectName(feature).empty() && app::FilterName(feature).empty())))
+        return "[vertigon apply]";
+    if (app::ToolTitles().count(feature) != 0)
+        return "[vertigon drag]";
+    if (feature == "prefs")
+        return "[global settings: no command]";
+    return "[not built yet]";
+}
+
+// Marks each section's first line ("NAME  Title  (...)") with its command.
+std::string MarkCommands(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        const std::size_t name = line.find("  ");
+        const std::size_t details = line.find("  (");
+        if (at == 0 || text.compare(at - 2, 2, "\n\n") == 0)
+            if (name != std::string::npos && name > 0 && details != std::string::npos &&
+                line[0] != ' ')
+                line.insert(details, "  " + FeatureCommand(line.substr(0, name)));
+        out += line;
+        at = end;
+    }
+    return out;
+}
+
 // "features": the listing the build writes beside the program from the
 // plug-in's parameter tables; one section per feature, each starting with
 // the feature's name at the start of a line.
 int ListFeatures(const std::string& feature) {
-    std::ifstream in(ProgramFolder() + "/vertigon_features.txt", std::ios::binary);
+    std::ifstream in(PluginFolder() + "/vertigon_features.txt", std::ios::binary);
     if (!in)
-        return Fail("the feature listing vertigon_features.txt is missing beside the program");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return Fail("the feature listing vertigon_features.txt is missing in " + PluginFolder());
+    std::string text = MarkCommands(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     if (feature.empty()) {
         std::fputs(text.c_str(), stdout);
         return 0;
@@ -262,7 +307,7 @@ int WithPlugin(const std::string& pluginPath, bool verbose, bool quiet, const st
     app::PrivateProfile profile;
     std::string presetFile;
     if (!preset.empty()) {
-        presetFile = app::FeaturePresetFile(ProgramFolder() + "/vertigon_features.txt", feature);
+        presetFile = app::FeaturePresetFile(PluginFolder() + "/vertigon_features.txt", feature);
         if (presetFile.empty())
             return Fail("--preset: \"" + feature + "\" has no preset file (see vertigon features)");
     }
@@ -280,7 +325,7 @@ int WithPlugin(const std::string& pluginPath, bool verbose, bool quiet, const st
 
 // A feature the listing names that no command of this build applies yet.
 bool ListedFeature(const std::string& feature) {
-    std::ifstream in(ProgramFolder() + "/vertigon_features.txt", std::ios::binary);
+    std::ifstream in(PluginFolder() + "/vertigon_features.txt", std::ios::binary);
     std::string line;
     while (std::getline(in, line))
         if (line.rfind(feature + "  ", 0) == 0)
@@ -304,11 +349,10 @@ int Run(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("vertigon ") + VTG_VERSION);
     // Global options are taken before the command or after it.
     cli.fallthrough();
-    auto* verboseFlag =
-        cli.add_flag("--verbose", verbose,
-                     "print the host's log (the plug-in's debug output) to standard error");
-    cli.add_flag("-q,--quiet", quiet, "print errors and warnings only: no progress line, no notes")
-        ->excludes(verboseFlag);
+    cli.add_flag("--verbose", verbose,
+                 "print the host's log (the plug-in's debug output) to standard error");
+    cli.add_flag("-q,--quiet", quiet,
+                 "print errors and warnings only: no progress line, no notes (not with --verbose)");
     cli.add_option("--plugin", pluginPath,
                    "load this plug-in library instead of the one beside the program");
     cli.require_subcommand(1);
@@ -408,6 +452,10 @@ int Run(int argc, char** argv) {
         return 2;
     }
 
+    if (verbose && quiet) {
+        std::fprintf(stderr, "vertigon: --verbose and --quiet exclude each other\n");
+        return 2;
+    }
     if (help->parsed()) {
         if (helpFor.empty()) {
             std::fputs(cli.help().c_str(), stdout);
@@ -437,8 +485,13 @@ int Run(int argc, char** argv) {
     if (apply->parsed()) {
         const bool live = app::IsLiveFeature(c.feature);
         if (!live && app::EffectName(c.feature).empty() && app::FilterName(c.feature).empty() &&
-            ListedFeature(c.feature))
+            ListedFeature(c.feature)) {
+            if (app::ToolTitles().count(c.feature) != 0)
+                return Fail("apply: " + c.feature + " is a tool: use vertigon drag " + c.feature);
+            if (c.feature == "prefs")
+                return Fail("apply: prefs holds the global settings, not a feature to apply");
             return Fail("apply: " + c.feature + " is not built yet");
+        }
         return WithPlugin(pluginPath, verbose, quiet, c.feature, c.preset,
                           [&](hostapp::Host& host) {
                               return live ? app::LiveApplyCommand(host, c.words(c.feature))
