@@ -47,7 +47,14 @@ if command -v readelf >/dev/null; then
 fi
 grep -q '^\.TH VERTIGON 1' "$prefix/share/man/man1/vertigon.1" || fail "the manual page has no title"
 grep -q '^\.SS apply' "$prefix/share/man/man1/vertigon.1" || fail "the manual page lacks the apply command"
-bash -n "$prefix/share/bash-completion/completions/vertigon" || fail "the completion script is not valid bash"
+# The completion: commands, options and the features each command takes.
+completions=$(PATH="$prefix/bin:$PATH" bash -c '
+    source "$1"
+    t() { COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vertigon; echo "${COMPREPLY[*]}"; }
+    t vertigon ap; t vertigon apply live-ci; t vertigon drag w; t vertigon --quiet apply x.svg --se' \
+    _ "$prefix/share/bash-completion/completions/vertigon")
+[ "$completions" = $'apply\nlive-circle\nwarp wave\n--select --set' ] ||
+    fail "completions: $(echo $completions)"
 
 cd "$work" || exit 1
 "$build/bin/vertigon" apply live-circle "$star" -o "$work/built.svg" --set copies=7 || fail "the built program failed"
