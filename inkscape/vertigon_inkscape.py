@@ -203,7 +203,12 @@ def run(argv):
         if kind == "bool":
             value = "1" if value == "true" else "0"
         command += ["--set", "%s=%s" % (name, value)]
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    except OSError as e:
+        sys.stderr.write("vertigon_inkscape.py: cannot run %s: %s (set VERTIGON_PROGRAM, or run "
+                         "make install-inkscape again)\n" % (command[0], e.strerror))
+        return 1
     if result.returncode != 0:
         sys.stderr.write(result.stderr.decode("utf-8", "replace"))
         return result.returncode
