@@ -16,7 +16,9 @@
 #include "host/code_text.hpp"
 #include "host/live_updates.hpp"
 #include "host/svg/svg.hpp"
+#include "host/user_agent.hpp"
 #include "platform/input.hpp"
+#include "platform/system.hpp"
 #include "platform/window.hpp"
 
 namespace app {
@@ -28,9 +30,11 @@ constexpr const char* kLivePanel = "__QrLw_VERTiGON4PG_v46_PrefsPrefix__";
 // How a user sets a panel field: typing into an edit (a number, a whole
 // number, or a length with an optional unit), toggling a check box, clicking
 // one of a group of radio buttons (first id + value) or choosing an item of
-// a combo box.
+// a combo box; pressing a button (value 1); picking a colour: the colour
+// picker's answer, then a click with Alt held on the swatch (`control`) or,
+// while it is hidden, on the icon in its place (`count`).
 struct LiveField {
-    enum class Way { Number, Integer, Distance, Check, Radio, Combo };
+    enum class Way { Number, Integer, Distance, Check, Radio, Combo, Press, Colour };
     const char* field;
     Way way;
     int control;
@@ -260,6 +264,26 @@ const LiveField kTilingFields[] = {
     {"rotateV", W::Number, 1544, 0, "-36000 .. 36000 (°)", nullptr},
     {"overlapH", W::Radio, 1546, 2, nullptr, nullptr},
     {"overlapV", W::Radio, 1839, 2, nullptr, nullptr},
+const LiveField kTrailFields[] = {
+    {"stacking", W::Radio, 1368, 2, nullptr, nullptr},
+    {"startDensity", W::Number, 1400, 0, "0 .. 100 (%)", nullptr},
+    {"steps", W::Integer, 1402, 0, "1 .. 32767", nullptr},
+    {"spacing", W::Radio, 1370, 3, nullptr, nullptr},
+    {"fill", W::Radio, 1375, 4, nullptr, nullptr},
+    {"fillColour", W::Colour, 1374, 1397, nullptr, nullptr},
+    {"stroke", W::Radio, 1380, 4, nullptr, nullptr},
+    {"strokeColour", W::Colour, 1379, 1398, nullptr, nullptr},
+    {"swapTargets", W::Press, 1924, 0, nullptr, nullptr},
+    {"endDensity", W::Number, 1385, 0, "0 .. 100 (%)", nullptr},
+    {"endOpacity", W::Number, 1387, 0, "0 .. 100 (%)", nullptr},
+    {"rotation", W::Number, 1389, 0, "-36000 .. 36000 (°)", nullptr},
+    {"scaleH", W::Number, 1391, 0, "-20000 .. 20000 (%)", nullptr},
+    {"scaleV", W::Number, 1395, 0, "-20000 .. 20000 (%)", nullptr},
+    {"centreAngle", W::Number, 1406, 0, "-180 .. 180 (°)", nullptr},
+    {"centreDistance", W::Distance, 1408, 0, "0 .. 16383 pt", nullptr},
+    {"showCentre", W::Check, 1862, 0, nullptr, nullptr},
+    {"tailAngle", W::Number, 1412, 0, "-180 .. 180 (°)", nullptr},
+    {"tailDistance", W::Distance, 1414, 0, "0 .. 16383 pt", nullptr},
 };
 
 // One live-object kind the command drives: its feature name, the menu item
@@ -285,6 +309,7 @@ const LiveKind kLiveKinds[] = {
     {"live-neon", "VERTiGON6_11", 664, kNeonFields},
     {"live-frame", "VERTiGON6_12", 662, kFrameFields},
     {"live-tiling", "VERTiGON6_09", 661, kTilingFields},
+    {"live-trail", "VERTiGON6_10", 656, kTrailFields},
 };
 
 const LiveKind* FindKind(const std::string& feature) {
@@ -369,6 +394,11 @@ std::string Takes(const LiveField& f) {
     case W::Radio:
     case W::Combo:
         return "0 .. " + std::to_string(f.count - 1);
+    case W::Press:
+        return "1 (press) or 0";
+    case W::Colour:
+        return "a colour (\"gray K\", \"rgb R G B\", \"cmyk C M Y K\" with 0 .. 1 each, or "
+               "#rrggbb)";
     }
     return {};
 }
@@ -394,6 +424,14 @@ std::string CheckValue(const LiveField& f, const std::string& value) {
     case W::Combo:
         ok = WholeNumber(value, n) && n >= 0 && n < f.count;
         break;
+    case W::Press:
+        ok = value == "0" || value == "1";
+        break;
+    case W::Colour: {
+        VtgColor c{};
+        ok = hostapp::ParseColorText(value, c);
+        break;
+    }
     }
     if (ok)
         return {};
@@ -401,15 +439,20 @@ std::string CheckValue(const LiveField& f, const std::string& value) {
 }
 
 // One gesture on the panel's view: an empty text on success.
-std::string Set(platform::WindowId view, const LiveField& f, const std::string& value) {
+std::string Set(hostapp::Host& host, platform::WindowId view, const LiveField& f,
+                const std::string& value) {
     long n = 0;
     WholeNumber(value, n);
-    const int id = f.way == W::Radio ? f.control + static_cast<int>(n) : f.control;
+    int id = f.way == W::Radio ? f.control + static_cast<int>(n) : f.control;
+    if (f.way == W::Colour && !platform::IsVisible(platform::GetItem(view, id)))
+        id = f.count;
     platform::WindowId control = platform::GetItem(view, id);
     if (control == 0)
         return std::string("the panel has no control for ") + f.field;
     if (f.way == W::Check && platform::IsChecked(control) == (value == "1"))
         return {}; // already so: nothing to click
+    if (f.way == W::Press && value == "0")
+        return {};
     if (!platform::IsEnabled(control))
         return std::string(f.field) + " cannot be set: its control is disabled" +
                (f.needs != nullptr ? std::string(" (it needs ") + f.needs + ")" : std::string());
@@ -422,11 +465,23 @@ std::string Set(platform::WindowId view, const LiveField& f, const std::string& 
         break;
     case W::Check:
     case W::Radio:
+    case W::Press:
         why = platform::user::Click(control);
         break;
     case W::Combo:
         why = platform::user::Choose(control, static_cast<int>(n));
         break;
+    case W::Colour: {
+        // The picker opens on an Alt-click and takes the queued answer.
+        hostapp::Answer answer;
+        answer.kind = hostapp::Answer::Kind::Color;
+        answer.text = value;
+        host.user().queue(answer);
+        platform::SetKeyDown(platform::Modifier::Alt, true);
+        why = platform::user::Click(control);
+        platform::SetKeyDown(platform::Modifier::Alt, false);
+        break;
+    }
     }
     return why.empty() ? why : std::string(f.field) + ": " + why;
 }
@@ -443,6 +498,8 @@ int Stage(const LiveField& f) {
         return 0;
     case W::Check:
         return 1;
+    case W::Press:
+        return 3;
     default:
         return 2;
     }
@@ -507,7 +564,7 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
         if (ErrorCode err = host.chooseFlyoutItem(kLivePanel, 1))
             return "the panel's defaults did not load: " + hostapp::DescribeCode(err);
     for (const auto& [f, value] : steps)
-        if (std::string why = Set(view, *f, value); !why.empty())
+        if (std::string why = Set(host, view, *f, value); !why.empty())
             return why;
     // The button's failure shows as an error alert, which the user reads.
     const std::size_t errors = host.user().errorAlerts();

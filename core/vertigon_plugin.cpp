@@ -11,9 +11,12 @@
 #include "effects/effect_registration.hpp"
 #include "effects/fractalize/fractalize_ctrlr.hpp"
 #include "host/api/host_error.hpp"
+#include "host/api/vtg_document_suite.h"
+#include "host/api/vtg_paint_style_suite.h"
 #include "live/live_actions.hpp"
 #include "params/global_params.hpp"
 #include "params/live_storage.hpp"
+#include "params/param_types.hpp"
 #include "params/preset_library.hpp"
 #include "tools/tool_drag.hpp"
 #include "tools/tool_table.hpp"
@@ -26,6 +29,27 @@ PluginGlobals* gGlobals = nullptr;
 namespace {
 
 constexpr const char* kNotifierName = "QrLw_VERTiGON6_Plugin";
+
+// The white of the open document's colour model for the preset readers;
+// false (the colour unchanged) when the host cannot tell.
+bool DocumentWhiteOfModel(ColorSpec* colour) {
+    int32_t model = kVtgColorModelUnknown;
+    if (colour == nullptr || sDocument == nullptr || sDocument->GetColorModel(&model) != kNoErr)
+        return false;
+    switch (model) {
+    case kVtgColorModelGray:
+        *colour = ColorSpec{kVtgColorGray, {0, 0, 0, 0}};
+        return true;
+    case kVtgColorModelRGB:
+        *colour = ColorSpec{kVtgColorRGB, {1, 1, 1, 0}};
+        return true;
+    case kVtgColorModelCMYK:
+        *colour = ColorSpec{kVtgColorProcess, {0, 0, 0, 0}};
+        return true;
+    default:
+        return false;
+    }
+}
 constexpr const char* kInternalNotifier = "QrLw VERTiGON4 Internal Notifier";
 
 // The notifier types of the main object, in NotifierSlot order.
@@ -102,6 +126,7 @@ void VERTiGON4Plugin::RegisterNotifiers() {
 void VERTiGON4Plugin::RegisterEverything() {
     // The live-object kinds with their parameter blocks, then the previous
     // version's kinds twice.
+    CurrentPresetContext().documentWhite = &DocumentWhiteOfModel;
     Step(RegisterLiveObjectKinds(pluginRef_));
     LiveObjectRegistry& live = CurrentLiveObjects();
     Step(RegisterOlderLiveObjectKinds(pluginRef_, "for Mac H16", live.olderMac));

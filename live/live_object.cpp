@@ -31,6 +31,7 @@
 #include "live/path3d/path3d_object.hpp"
 #include "live/reflections/reflections_generator.hpp"
 #include "live/tiling/tiling_generator.hpp"
+#include "live/trail/trail_generator.hpp"
 #include "params/live_storage.hpp"
 #include "params/param_types.hpp"
 
@@ -198,13 +199,30 @@ ErrorCode Refused(LiveObjectKind kind, ArtHandle art, int32_t artKind, bool& ski
     return ops->refineApply(art, artKind, skip);
 }
 
+// True in `refused` when the kind makes nothing of this selection (point
+// text among the selected art, for a kind that refuses it).
+ErrorCode RefusedSelection(LiveObjectKind kind, const Selection& selection, bool& refused) {
+    refused = false;
+    const LiveKindOps* ops = LiveKindOperations(kind);
+    if (ops == nullptr || !ops->refusePointText)
+        return selection.error();
+    for (int32_t i = 1; i < selection.count() && !refused; ++i) {
+        int32_t k = 0;
+        if (ErrorCode err = sArt->GetArtKind(selection[i], &k))
+            return err;
+        refused = k == kVtgArtPointText;
+    }
+    return selection.error();
+}
+
 // The Apply walk without its Release, recording and undo text.
 ErrorCode ApplyWalk(LiveObjectKind kind, const void* record) {
     if (const LiveKindOps* ops = LiveKindOperations(kind); ops != nullptr && ops->apply)
         return ops->apply(record);
     Selection selection;
-    if (selection.error() != kNoErr)
-        return selection.error();
+    bool refused = false;
+    if (ErrorCode err = RefusedSelection(kind, selection, refused); err != kNoErr || refused)
+        return err;
     for (int32_t i = 1; i < selection.count(); ++i) {
         ArtHandle art = selection[i];
         ArtHandle parent = nullptr;
@@ -333,7 +351,19 @@ ErrorCode GenerateResult(const LiveKindOps& ops, ArtHandle edit, ArtHandle resul
         sArt->DeleteArt(converted);
         return err;
     }
-    ErrorCode err = ops.generate(target, converted, record);
+    ErrorCode err = kNoErr;
+    if (ops.sourcesInResult) {
+        for (ArtHandle s = converted; err == kNoErr && s != nullptr;) {
+            ArtHandle placed = nullptr;
+            err = sArt->DuplicateArt(s, kVtgPlaceInsideOnBottom, target, &placed);
+            if (err == kNoErr && !ops.firstSourceOnly)
+                err = sArt->GetArtNextSibling(s, &s);
+            else
+                s = nullptr;
+        }
+    }
+    if (err == kNoErr)
+        err = ops.generate(target, converted, record);
     ArtHandle next = nullptr;
     if (err == kNoErr && !ops.firstSourceOnly)
         err = sArt->GetArtNextSibling(converted, &next);
@@ -411,6 +441,8 @@ const LiveKindOps* LiveKindOperations(LiveObjectKind kind) {
         return &FrameKindOps();
     case kKindTiling:
         return &TilingKindOps();
+    case kKindTrail:
+        return &TrailKindOps();
     default:
         return nullptr;
     }
@@ -515,6 +547,13 @@ ErrorCode MakeLiveObjectsOf(LiveObjectKind kind, const void* record) {
     if (ErrorCode err = CheckRecordBounds(kind, record))
         return err; // nothing released, nothing made
     AppContext context;
+    {
+        // A selection the kind makes nothing of releases nothing either.
+        Selection selection;
+        bool refused = false;
+        if (ErrorCode err = RefusedSelection(kind, selection, refused); err != kNoErr || refused)
+            return err;
+    }
     ErrorCode err = ReleaseLiveObjectsOf(kind);
     if (err == kNoErr)
         err = ApplyWalk(kind, record);

@@ -45,6 +45,13 @@ struct LiveKindOps {
     // The shared regeneration builds from the first source alone (the
     // sources below it are left out).
     bool firstSourceOnly = false;
+    // The shared regeneration first places a copy of each source it builds
+    // from into the new group, the first source topmost, so that the result
+    // shows the sources among what is made of them.
+    bool sourcesInResult = false;
+    // Apply makes nothing when the selection holds point text; the check
+    // runs before the kind's live objects are released.
+    bool refusePointText = false;
 };
 // The kind whose registered group is `group`, or kNoKind.
 LiveObjectKind KindOfGroup(PluginGroupHandle group);

@@ -28,6 +28,7 @@
 #include "live/path3d/path3d_ctrlr.hpp"
 #include "live/reflections/reflections_ctrlr.hpp"
 #include "live/tiling/tiling_ctrlr.hpp"
+#include "live/trail/trail_ctrlr.hpp"
 #include "params/live_storage.hpp"
 #include "params/preset_library.hpp"
 #include "platform/system.hpp"
@@ -402,6 +403,8 @@ std::unique_ptr<PGCtrlr> CreateLiveObjectController(LiveObjectKind kind, PanelHa
         return std::make_unique<FramePGCtrlr>(panel, flyout);
     if (kind == kKindTiling)
         return std::make_unique<TilingPGCtrlr>(panel, flyout);
+    if (kind == kKindTrail)
+        return std::make_unique<TrailPGCtrlr>(panel, flyout);
     return nullptr;
 }
 
