@@ -180,6 +180,37 @@ void Heart(Document& d) {
     AddPath(d, nullptr, s, true, Paint(1.0, 0.82, 0.4, 0.42, 0.11, 0.6, 24), "heart");
 }
 
+// A ball with a gradient fill from yellow to red: what Live Trail draws its
+// trail from, the copies recolouring the gradient's stops.
+void Ball(Document& d, hostapp::doc::DocStore& store) {
+    VtgPathStyle style = Paint(1, 0.3, 0.1, 0.45, 0.08, 0.05, 2);
+    hostapp::doc::GradientNode* g = store.newGradient(d);
+    if (g != nullptr) {
+        g->name = "ball";
+        g->type = kVtgGradientLinear;
+        VtgGradientStop a{}, b{};
+        a.offset = 0;
+        b.offset = 1;
+        a.midpoint = b.midpoint = 0.5;
+        a.opacity = b.opacity = 1;
+        a.color = style.fill.color;
+        a.color.c[0] = 1;
+        a.color.c[1] = 0.85;
+        a.color.c[2] = 0.2;
+        b.color = style.fill.color;
+        g->stops = {a, b};
+        style.fill.color.kind = kVtgColorGradient;
+        style.fill.color.gradient = hostapp::doc::DocStore::handle(g);
+        style.fill.color.paintMatrix = {0, -72, 72, 0, 130, 306};
+    }
+    AddPath(d, nullptr, Circle(130, 270, 36), true, style, "ball");
+}
+
+// A small pale comet head without a stroke, shown on a dark background.
+void Comet(Document& d) {
+    AddPath(d, nullptr, Circle(120, 280, 16), true, Paint(1, 0.95, 0.7, 0, 0, 0, 0), "comet");
+}
+
 std::string MakeEffect(hostapp::Host& host, const GallerySetting& setting,
                        const std::string& feature) {
     std::string error;
@@ -372,6 +403,10 @@ Document* MakeSampleDocument(hostapp::Host& host, const std::string& sample) {
         Heart(*d);
     else if (sample == "spark")
         Spark(*d);
+    else if (sample == "ball")
+        Ball(*d, host.docs());
+    else if (sample == "comet")
+        Comet(*d);
     else
         WaveLine(*d);
     hostapp::doc::Commit(*d);
@@ -655,6 +690,66 @@ std::vector<GalleryFeature>& GalleryFeatures() {
             {"randomOrder", "1"}}}},
          &MakeLive,
          {"spark"}},
+        {"live-trail",
+         "Live トレイル — Live Trail",
+         "The trail an object leaves as it moves: a row of copies running to a tail end, each "
+         "turned, scaled, recoloured and faded a little more than the one before, spaced by "
+         "an easing curve. The fill and stroke colours, gradient stops included, converge on "
+         "target colours.",
+         {{"Defaults: 25 copies slowing down, towards white", {}},
+          {"Even spacing, a half turn, shrinking to 30 %",
+           {{"showCentre", "0"},
+            {"spacing", "1"},
+            {"rotation", "180"},
+            {"scaleH", "30"},
+            {"scaleV", "30"},
+            {"tailDistance", "160"}}},
+          {"Speeding up, own colours fading out",
+           {{"showCentre", "0"},
+            {"spacing", "2"},
+            {"steps", "12"},
+            {"fill", "0"},
+            {"stroke", "0"},
+            {"startDensity", "100"},
+            {"endOpacity", "0"},
+            {"tailAngle", "0"},
+            {"tailDistance", "200"}}},
+          {"Towards blue, shrinking",
+           {{"showCentre", "0"},
+            {"fillColour", "#3060ff"},
+            {"strokeColour", "#102060"},
+            {"steps", "15"},
+            {"scaleH", "40"},
+            {"scaleV", "40"},
+            {"tailAngle", "-90"},
+            {"tailDistance", "180"}}}},
+         &MakeLive,
+         {"ball"}},
+        {"live-trail",
+         "Live トレイル — on a dark background",
+         "The same trail behind a pale comet head, shown on a dark background, where a trail "
+         "that runs to white or fades out reads as light.",
+         {{"Defaults: towards white", {{"showCentre", "0"}, {"tailDistance", "160"}}},
+          {"Fading out, shrinking to 20 %",
+           {{"showCentre", "0"},
+            {"fill", "0"},
+            {"steps", "40"},
+            {"endOpacity", "0"},
+            {"scaleH", "20"},
+            {"scaleV", "20"},
+            {"tailDistance", "180"}}},
+          {"Towards deep blue, 60 copies",
+           {{"showCentre", "0"},
+            {"fillColour", "#1030c0"},
+            {"steps", "60"},
+            {"endDensity", "100"},
+            {"scaleH", "30"},
+            {"scaleV", "30"},
+            {"tailAngle", "-30"},
+            {"tailDistance", "200"}}}},
+         &MakeLive,
+         {"comet"},
+         "#101018"},
         {"tool-roughen",
          "ラフ ツール — Roughen tool",
          "A brush at the press point: dragging right cuts the paths near it into finer pieces, "

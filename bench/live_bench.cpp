@@ -304,6 +304,33 @@ void TilingUpdate(benchmark::State& state) {
 }
 BENCHMARK(TilingUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A Live Trail with the default settings on a red fill with a black stroke:
+// 25 copies turned towards white, the source and the centre mark.
+void TrailUpdate(benchmark::State& state) {
+    LiveBench bench;
+    VtgPathStyle& style = bench.source->s.style;
+    style.fill.on = 1;
+    style.fill.color.kind = kVtgColorRGB;
+    style.fill.color.c[0] = 1;
+    style.stroke.on = 1;
+    style.stroke.color = style.fill.color;
+    style.stroke.color.c[0] = 0;
+    style.stroke.width = 2;
+    vtg::TrailPGParams record{};
+    vtg::SetKindDefaults(vtg::kKindTrail, &record);
+    vtg::MakeLiveObjectsOf(vtg::kKindTrail, &record);
+    ArtNode* live = bench.doc->layers[0]->group->s.children[0];
+    hostapp::UpdatePluginArt(bench.host, live);
+    if (live->s.kind != kVtgArtPlugin || live->s.plugin.result->s.children.size() != 1 ||
+        live->s.plugin.result->s.children[0]->s.children.size() != 27) {
+        state.SkipWithError("the trail was not generated");
+        return;
+    }
+    bench.Run(state);
+    state.SetLabel("25 copies of 1000 segments");
+}
+BENCHMARK(TrailUpdate)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
