@@ -264,6 +264,8 @@ const LiveField kTilingFields[] = {
     {"rotateV", W::Number, 1544, 0, "-36000 .. 36000 (°)", nullptr},
     {"overlapH", W::Radio, 1546, 2, nullptr, nullptr},
     {"overlapV", W::Radio, 1839, 2, nullptr, nullptr},
+};
+
 const LiveField kTrailFields[] = {
     {"stacking", W::Radio, 1368, 2, nullptr, nullptr},
     {"startDensity", W::Number, 1400, 0, "0 .. 100 (%)", nullptr},
