@@ -1,9 +1,10 @@
 # The user's door: make demo, make test.
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
-# Debian packages the build needs.
+# Debian packages the build needs (inkscape and xvfb: the test that runs Inkscape).
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev lib2geom-dev libboost-dev \
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev python3
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev python3 \
+  inkscape xvfb xauth
 
 .PHONY: all deps configure build test demo install install-inkscape package pictures clean format
 
