@@ -484,10 +484,13 @@ int Run(int argc, char** argv) {
     }
     if (apply->parsed()) {
         const bool live = app::IsLiveFeature(c.feature);
+        // A tool's name is the tool's, also where an effect has the same
+        // short name ("lens"): its presets are the tool's.
+        if (app::ToolTitles().count(c.feature) != 0)
+            return Fail("apply: " + c.feature + " is a tool: use vertigon drag " + c.feature +
+                        " (the effects are effect-...)");
         if (!live && app::EffectName(c.feature).empty() && app::FilterName(c.feature).empty() &&
             ListedFeature(c.feature)) {
-            if (app::ToolTitles().count(c.feature) != 0)
-                return Fail("apply: " + c.feature + " is a tool: use vertigon drag " + c.feature);
             if (c.feature == "prefs")
                 return Fail("apply: prefs holds the global settings, not a feature to apply");
             return Fail("apply: " + c.feature + " is not built yet");
