@@ -357,7 +357,8 @@ int Run(int argc, char** argv) {
                    "load this plug-in library instead of the one beside the program");
     cli.require_subcommand(1);
     cli.footer("Run `vertigon help COMMAND` or `vertigon COMMAND --help` for a command's "
-               "options.\nSettings: apply, drag, update, convert and demo start every "
+               "options.\nThe global options (--verbose, --quiet, --plugin) may also come "
+               "after the command.\nSettings: apply, drag, update, convert and demo start every "
                "feature from its defaults and never change your saved settings; run "
                "(a script acting as the user) reads and changes them.");
 
