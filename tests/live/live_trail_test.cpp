@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/suite_set.hpp"
+#include "core/vertigon_plugin.hpp"
 #include "host/doc/art.hpp"
 #include "host/live_updates.hpp"
 #include "host/svg/svg.hpp"
@@ -24,7 +25,9 @@
 #include "live/live_object.hpp"
 #include "live/trail/trail_ctrlr.hpp"
 #include "live/trail/trail_generator.hpp"
+#include "platform/window.hpp"
 #include "support/document_fixture.hpp"
+#include "support/ui_driver.hpp"
 
 namespace {
 
@@ -417,6 +420,8 @@ TEST_F(LiveTrail, DamagedRecordsGiveBoundedResults) {
         ASSERT_EQ(g.size(), 1u) << steps;
         EXPECT_NE(g[0]->s.attributes & kVtgArtLocked, 0) << steps; // the mark
     }
+    record_.steps = 32767;
+    EXPECT_EQ(vtg::TrailCopies(record_), 32767);
     for (int32_t steps : {32768, 0x40000000, INT_MAX}) {
         record_.steps = steps;
         EXPECT_EQ(vtg::TrailCopies(record_), -1);
@@ -596,6 +601,104 @@ TEST_F(LiveTrail, ColourCommands) {
     EXPECT_EQ(vtg::TrailPreviewColour(Spec(Gray(1))), platform::Rgb(0, 0, 0));
     EXPECT_STREQ(vtg::TrailKindLabel(Spec(Gray(1))), "K");
     EXPECT_STREQ(vtg::TrailKindLabel(Spec(Colour(-1))), "");
+}
+
+// --- the panel ------------------------------------------------------------------
+
+// The panel as a user drives it: the stored forms of the edits, "算出",
+// Shift on a size, the spacing and stacking choices, the target chips with
+// what the swatch shows, and the offsets recomputed from angle and distance.
+TEST_F(LiveTrail, PanelStoresWhatTheUserSets) {
+    Select({Square(Cmyk(0, 0, 0, 1))});
+    ASSERT_EQ(host().chooseMenu("VERTiGON6_10"), kNoErr);
+    auto* plugin = static_cast<vtg::VERTiGON4Plugin*>(vtg::GlobalPlugin());
+    ASSERT_NE(plugin->liveController(), nullptr);
+    ASSERT_EQ(plugin->liveController()->kind(), vtg::kKindTrail);
+    const platform::WindowId view = plugin->liveController()->view()->window();
+    vtgtest::UiDriver ui(&host().user());
+    ui.address(view);
+    TrailPGParams& p = Panel();
+    struct Case {
+        int edit;
+        const char* typed;
+        const char* shown;
+        double stored;
+        double TrailPGParams::*field;
+    } cases[] = {
+        {1400, "50", "50.000", 0.5, &TrailPGParams::startDensity},
+        {1400, "120", "100.000", 1, &TrailPGParams::startDensity},
+        {1385, "-3", "0.000", 0, &TrailPGParams::endDensity},
+        {1387, "25", "25.000", 0.25, &TrailPGParams::endOpacity},
+        {1389, "90", "90.000", std::numbers::pi / 2, &TrailPGParams::rotation},
+        {1389, "99999", "36000.000", 200 * std::numbers::pi, &TrailPGParams::rotation},
+        {1406, "90", "90.000", std::numbers::pi / 2, &TrailPGParams::centreAngle},
+        {1408, "1 in", "72.0000 pt", 72, &TrailPGParams::centreDistance},
+        {1412, "180", "180.000", std::numbers::pi, &TrailPGParams::tailAngle},
+        {1414, "50", "50.0000 pt", 50, &TrailPGParams::tailDistance},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui.text(c.edit, c.typed), "");
+        EXPECT_TRUE(ui.expect(c.edit, c.shown)) << c.typed;
+        EXPECT_NEAR(p.*c.field, c.stored, 1e-12) << c.edit << " " << c.typed;
+    }
+    // The offsets follow their angle and distance.
+    EXPECT_NEAR(p.centreOffset.x, 0, 1e-9);
+    EXPECT_NEAR(p.centreOffset.y, 72, 1e-9);
+    EXPECT_NEAR(p.tailOffset.x, -50, 1e-9);
+    EXPECT_NEAR(p.tailOffset.y, 0, 1e-9);
+    // Steps: 0 or less is 1, beyond 32767 is 32767; "算出" reads the edit.
+    EXPECT_EQ(ui.text(1402, "0"), "");
+    EXPECT_EQ(p.steps, 1);
+    EXPECT_EQ(ui.text(1402, "40000"), "");
+    EXPECT_EQ(p.steps, 32767);
+    EXPECT_EQ(ui.text(1402, "20"), "");
+    EXPECT_EQ(ui.click(1373), "");
+    EXPECT_NEAR(p.startDensity, 0.95, 1e-12);
+    EXPECT_TRUE(ui.expect(1400, "95.000"));
+    // With Shift the other size follows.
+    EXPECT_EQ(ui.text(1391, "50"), "");
+    EXPECT_NEAR(p.endScale.x, 0.5, 1e-12);
+    EXPECT_NEAR(p.endScale.y, 1, 1e-12);
+    ui.hold(false, false, true);
+    EXPECT_EQ(ui.text(1395, "30"), "");
+    ui.hold(false, false, false);
+    EXPECT_NEAR(p.endScale.x, 0.3, 1e-12);
+    EXPECT_NEAR(p.endScale.y, 0.3, 1e-12);
+    EXPECT_TRUE(ui.expect(1391, "30.000"));
+    // Choices.
+    EXPECT_EQ(ui.click(1372), "");
+    EXPECT_EQ(p.spacing, 2);
+    EXPECT_EQ(ui.click(1368), "");
+    EXPECT_EQ(p.stacking, 0);
+    EXPECT_TRUE(platform::IsChecked(platform::GetItem(view, 1368)));
+    EXPECT_FALSE(platform::IsChecked(platform::GetItem(view, 1369)));
+    EXPECT_EQ(ui.click(1862), "");
+    EXPECT_EQ(p.showCentre, 0);
+    // The target chips: the swatch and its label while a colour is given,
+    // the icon otherwise.
+    EXPECT_EQ(ui.click(1377), "");
+    EXPECT_EQ(p.fillTarget, 2);
+    ExpectColour(FromSpec(p.fillColour), Cmyk(0, 0, 0, 1), "black chip");
+    EXPECT_TRUE(platform::IsVisible(platform::GetItem(view, 1374)));
+    EXPECT_EQ(platform::GetText(platform::GetItem(view, 1404)), "CMYK");
+    EXPECT_EQ(ui.click(1375), "");
+    EXPECT_EQ(p.fillTarget, 0);
+    EXPECT_FALSE(platform::IsVisible(platform::GetItem(view, 1374)));
+    EXPECT_TRUE(platform::IsVisible(platform::GetItem(view, 1397)));
+    EXPECT_EQ(platform::GetText(platform::GetItem(view, 1404)), "");
+    // Alt on the icon opens the picker; the colour is given from then on.
+    ui.answer(hostapp::Answer::Kind::Color, "cmyk 0 0.5 1 0");
+    ui.hold(true, false, false);
+    EXPECT_EQ(ui.click(1397), "");
+    ui.hold(false, false, false);
+    EXPECT_EQ(p.fillTarget, 2);
+    ExpectColour(FromSpec(p.fillColour), Cmyk(0, 0.5, 1, 0), "picked");
+    EXPECT_EQ(ui.click(1383), "");
+    EXPECT_EQ(p.strokeTarget, 3);
+    EXPECT_EQ(ui.click(1924), "");
+    EXPECT_EQ(p.fillTarget, 3);
+    EXPECT_EQ(p.strokeTarget, 2);
+    ExpectColour(FromSpec(p.strokeColour), Cmyk(0, 0.5, 1, 0), "exchanged");
 }
 
 } // namespace
