@@ -25,6 +25,13 @@ grep -q 'Unhandled plugin message' "$work/verbose.txt" || fail "--verbose after 
 "$program" convert "$star" -o "$work/v.svg" --verbose --quiet 2>/dev/null
 [ $? -eq 2 ] || fail "--verbose with --quiet is not a usage error"
 
+# --quiet keeps the note on moving older settings to itself; the move is made.
+mkdir -p "$work/home/VERTiGON6 User Settings"
+printf 'new\n' | HOME="$work/home" XDG_DATA_HOME="$work/home/data" USERPROFILE= \
+    "$program" run - --quiet 2>"$work/moved.txt" || fail "run --quiet"
+[ -s "$work/moved.txt" ] && fail "--quiet printed: $(cat "$work/moved.txt")"
+[ -d "$work/home/data/vertigon/VERTiGON6 User Settings" ] || fail "--quiet did not move the settings"
+
 # The progress line (the threshold lowered to nothing, the error stream
 # taken for a terminal): stages of the work, erased at the end.
 export VTG_PROGRESS_AFTER_MS=0
