@@ -14,6 +14,7 @@
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_paint_style_suite.h"
 #include "live/paint_normalize.hpp"
+#include "live/trail/trail_generator.hpp"
 #include "platform/system.hpp"
 #include "platform/window.hpp"
 
@@ -50,15 +51,6 @@ void SetDocumentBlack(ColorSpec& colour) {
     }
 }
 
-VtgColor ToColour(const ColorSpec& spec) {
-    VtgColor c{};
-    c.kind = spec.kind;
-    for (int i = 0; i < 4; ++i)
-        c.c[i] = spec.c[i];
-    c.paintMatrix = VtgMatrix{1, 0, 0, 1, 0, 0};
-    return c;
-}
-
 ColorSpec ToSpec(const VtgColor& c) {
     ColorSpec spec{c.kind, {c.c[0], c.c[1], c.c[2], c.c[3]}};
     if (c.kind == kVtgColorGray)
@@ -76,13 +68,13 @@ bool PickTarget(ColorSpec& colour) {
     int32_t model = ColourModel();
     if (model == kVtgColorModelUnknown)
         model = kVtgColorModelRGB;
-    VtgColor c = ToColour(colour);
+    VtgColor c = TrailColour(colour);
     if (c.kind != kVtgColorGray && c.kind != kVtgColorProcess && c.kind != kVtgColorRGB) {
         ColorSpec white = colour;
         SetDocumentWhite(white);
-        c = ToColour(white);
+        c = TrailColour(white);
         if (!IsPlainColour(c.kind))
-            c = ToColour(ColorSpec{kVtgColorGray, {0, 0, 0, 0}});
+            c = TrailColour(ColorSpec{kVtgColorGray, {0, 0, 0, 0}});
     }
     if (sPaintStyle->PickColor("カラー", model, &c) != kNoErr)
         return false;

@@ -56,15 +56,6 @@ int Components(int32_t kind) {
     }
 }
 
-VtgColor FromSpec(const ColorSpec& spec) {
-    VtgColor c{};
-    c.kind = spec.kind;
-    for (int i = 0; i < 4; ++i)
-        c.c[i] = spec.c[i];
-    c.paintMatrix = VtgMatrix{1, 0, 0, 1, 0, 0};
-    return c;
-}
-
 // The kind a plain paint is treated as: process and RGB as they are, a
 // spot colour by its process form; -1 for anything else.
 int32_t TreatedKind(const VtgColor& c) {
@@ -137,7 +128,7 @@ ErrorCode TreatGradient(VtgColor& paint, int32_t mode, int32_t ownMode, const Co
         ColorSpec given = target;
         GrayTargetAs(given, colour.kind);
         int32_t on = 1;
-        TreatTrailColour(colour, on, mode, ownMode, FromSpec(given), nullptr, progress, b, e);
+        TreatTrailColour(colour, on, mode, ownMode, TrailColour(given), nullptr, progress, b, e);
         stop.color = colour;
     }
     GradientHandle changed = nullptr;
@@ -162,7 +153,7 @@ ErrorCode TreatPaint(VtgColor& paint, int32_t& on, int32_t mode, int32_t ownMode
     }
     if (!PrepareTrailColour(paint, target.kind))
         return kNoErr; // pattern or none
-    TreatTrailColour(paint, on, mode, ownMode, FromSpec(target), cross, progress, b, e);
+    TreatTrailColour(paint, on, mode, ownMode, TrailColour(target), cross, progress, b, e);
     return kNoErr;
 }
 
@@ -172,8 +163,8 @@ const VtgColor* CrossOf(int32_t on, const VtgColor& other, const ColorSpec& give
                         VtgColor& store) {
     if (on == 0 || other.kind == kVtgColorNone)
         return nullptr;
-    store =
-        other.kind == kVtgColorGradient || other.kind == kVtgColorPattern ? FromSpec(given) : other;
+    store = other.kind == kVtgColorGradient || other.kind == kVtgColorPattern ? TrailColour(given)
+                                                                              : other;
     return &store;
 }
 
@@ -253,6 +244,15 @@ VtgMatrix TrailCopyMatrix(const TrailRow& r, VtgPoint pc) {
     const double cs = std::cos(r.angle), sn = std::sin(r.angle);
     const double a = cs * r.sx, b = sn * r.sx, c = -sn * r.sy, d = cs * r.sy;
     return {a, b, c, d, r.x - (a * pc.x + c * pc.y), r.y - (b * pc.x + d * pc.y)};
+}
+
+VtgColor TrailColour(const ColorSpec& spec) {
+    VtgColor c{};
+    c.kind = spec.kind;
+    for (int i = 0; i < 4; ++i)
+        c.c[i] = spec.c[i];
+    c.paintMatrix = VtgMatrix{1, 0, 0, 1, 0, 0};
+    return c;
 }
 
 void TrailStrength(VtgColor& colour, double s) {

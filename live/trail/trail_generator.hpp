@@ -40,6 +40,9 @@ struct TrailCopy {
     double progress;
 };
 
+// A target colour of the record as a host colour (identity paint matrix).
+VtgColor TrailColour(const ColorSpec& spec);
+
 // A colour at strength s: gray and process components times s; RGB
 // components v + (1 - v) x (1 - s). Other kinds are unchanged.
 void TrailStrength(VtgColor& colour, double s);
