@@ -285,17 +285,6 @@ void Reader::indexIds() {
     root_.traverse(indexer);
 }
 
-// The id a url paint names ("url(#id)", quotes allowed), empty for none.
-std::string UrlId(const std::string& reference) {
-    const std::string r = Trim(reference);
-    const size_t open = r.find('#'), close = r.find(')');
-    if (open == std::string::npos || close == std::string::npos || close < open)
-        return {};
-    std::string id = Trim(r.substr(open + 1, close - open - 1));
-    if (!id.empty() && (id.back() == '"' || id.back() == '\''))
-        id.pop_back();
-    return id;
-}
 
 // Gradient for a url naming a linear or radial gradient of the file,
 // pattern for anything else.

@@ -460,4 +460,16 @@ std::string HexColor(double r, double g, double b) {
     return s;
 }
 
+// The id a url paint names ("url(#id)", quotes allowed), empty for none.
+std::string UrlId(const std::string& reference) {
+    const std::string r = Trim(reference);
+    const size_t open = r.find('#'), close = r.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return {};
+    std::string id = Trim(r.substr(open + 1, close - open - 1));
+    if (!id.empty() && (id.back() == '"' || id.back() == '\''))
+        id.pop_back();
+    return id;
+}
+
 } // namespace hostapp::svg

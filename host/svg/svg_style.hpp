@@ -38,4 +38,7 @@ std::string HexColor(double r, double g, double b);
 
 std::string Trim(const std::string& s);
 
+// The id a url paint names ("url(#id)", quotes allowed), empty for none.
+std::string UrlId(const std::string& reference);
+
 } // namespace hostapp::svg

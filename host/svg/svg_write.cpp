@@ -232,6 +232,26 @@ void IdsOfXml(const std::string& xml, std::set<std::string>& ids) {
     }
 }
 
+// Adds every id an XML or attribute text refers to ("url(#ID)", href="#ID").
+// Ids the writer makes avoid them, so that a reference to an element the
+// file lacks never comes to name one of them once saved.
+void ReferencedIds(const std::string& text, std::set<std::string>& ids) {
+    for (size_t at = text.find("url("); at != std::string::npos; at = text.find("url(", at + 4)) {
+        const size_t close = text.find(')', at);
+        if (close == std::string::npos)
+            return;
+        if (std::string id = UrlId(text.substr(at, close - at + 1)); !id.empty())
+            ids.insert(std::move(id));
+    }
+    for (size_t at = text.find("href=\"#"); at != std::string::npos;
+         at = text.find("href=\"#", at + 7)) {
+        const size_t end = text.find('"', at + 7);
+        if (end == std::string::npos)
+            return;
+        ids.insert(text.substr(at + 7, end - at - 7));
+    }
+}
+
 void Writer::flags(const ArtNode* a) {
     const int32_t at = a->s.attributes;
     const bool hidden = (at & kVtgArtHidden) != 0, guide = (at & kVtgArtGuide) != 0;
@@ -651,6 +671,12 @@ void Writer::collectIds(const ArtNode* a) {
     if (!a->s.name.empty())
         ids_.insert(a->s.name);
     IdsOfXml(a->s.xml, foreignIds_);
+    ReferencedIds(a->s.xml, ids_);
+    for (const auto& [k, v] : a->s.extra) {
+        ReferencedIds(v, ids_);
+        if ((k == "href" || k == "xlink:href") && v.size() > 1 && v[0] == '#')
+            ids_.insert(v.substr(1));
+    }
     for (const ArtNode* c : a->s.children)
         collectIds(c);
     if (a->s.kind == kVtgArtPlugin) {
@@ -836,6 +862,7 @@ std::string Writer::run() {
         attr("vtg:color-model", std::to_string(d_.colorModel));
     out_ += ">\n";
     IdsOfXml(d_.defs, foreignIds_);
+    ReferencedIds(d_.defs, ids_);
     for (const doc::LayerNode* l : d_.layers)
         collectIds(l->group);
     ids_.insert(foreignIds_.begin(), foreignIds_.end());

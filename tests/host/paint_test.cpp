@@ -290,6 +290,28 @@ TEST(Paint, DamagedGradientsStayTheFilesReference) {
     }
 }
 
+// A reference to an element the file lacks stays a reference to nothing:
+// the gradients the writer makes never take its id, so the saved file shows
+// and saves again the same.
+TEST(Paint, AReferenceToNothingNeverNamesAWrittenGradient) {
+    DocStore store;
+    std::string body = "<defs><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
+                       "</linearGradient></defs>";
+    for (int i = 0; i < 3; ++i)
+        body += "<rect id=\"r" + std::to_string(i) +
+                "\" width=\"9\" height=\"9\" fill=\"url(#g)\"/>";
+    body += "<rect id=\"lost\" width=\"9\" height=\"9\" fill=\"url(#vtg-paint-2)\" "
+            "stroke=\"url(#vtg-clip-1)\"/>";
+    Document* d = Read(store, Svg(body));
+    ASSERT_NE(d, nullptr);
+    const std::string saved = WriteSvgText(*d);
+    EXPECT_EQ(saved.find("id=\"vtg-paint-2\""), std::string::npos) << saved;
+    Document* back = Read(store, saved);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Find(*back, "lost")->s.style.fill.color.gradient, nullptr);
+    EXPECT_EQ(WriteSvgText(*back), saved);
+}
+
 class PaintSuite : public ::testing::Test {
 protected:
     void SetUp() override {
