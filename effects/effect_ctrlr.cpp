@@ -592,6 +592,10 @@ bool EffectDialogController::OnMessage(platform::WindowId window, std::uint32_t 
     }
     if (code == platform::kMsgNotify || code == platform::kMsgHScroll)
         return linker_.Handle(code, wparam, lparam);
+    if (code == platform::kMsgDrawItem && lparam != 0) {
+        result = 1;
+        return OnDrawItem(*reinterpret_cast<const platform::DrawItemRecord*>(lparam));
+    }
     return false;
 }
 

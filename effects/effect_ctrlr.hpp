@@ -162,6 +162,8 @@ protected:
     virtual bool OnCommand(int id, int notify) { return id < 0 && notify < 0; }
     // After a choice or check changed its field, before the preview.
     virtual void ChoiceChanged(int firstId) { (void)firstId; }
+    // Paints an owner-drawn control or list item (true when painted).
+    virtual bool OnDrawItem(const platform::DrawItemRecord& item) { return item.id < 0; }
     void Changed();
     // Controls bound to integer fields: a row of picture buttons or radio
     // buttons (ids first .. first + count - 1 choose 0 .. count - 1; the

@@ -783,7 +783,18 @@ void Redraw(WindowId window) {
                      (Sys().focus == window ? kItemFocus : 0u);
         item.rect = {0, 0, w->rect.width(), w->rect.height()};
         item.dc = raw;
-        SendMessage(w->parent, kMsgDrawItem, w->controlId, reinterpret_cast<Param>(&item));
+        // An owner-drawn combo box draws its frame; its parent draws the
+        // chosen item inside it (nothing when no item is chosen).
+        if (w->cls == WindowClass::ComboBox) {
+            raw->FillRect(item.rect, Rgb(255, 255, 255));
+            raw->FrameRect(item.rect, Rgb(122, 122, 122));
+            item.item = w->selection >= 0 && w->selection < static_cast<int>(w->items.size())
+                            ? w->selection
+                            : -1;
+            item.rect = {2, 2, w->rect.width() - 2, w->rect.height() - 2};
+        }
+        if (w->cls != WindowClass::ComboBox || item.item >= 0)
+            SendMessage(w->parent, kMsgDrawItem, w->controlId, reinterpret_cast<Param>(&item));
         w = Find(window);
         if (w == nullptr)
             return;

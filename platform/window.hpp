@@ -159,8 +159,9 @@ struct DrawItemRecord {
     WindowId control = 0;
     int id = 0;
     unsigned state = 0; // kItem... bits
-    Rect rect;          // client rectangle of the control
+    Rect rect;          // client rectangle of the control, or of the item drawn
     DrawContext* dc = nullptr;
+    int item = -1; // the list item drawn (owner-drawn combo boxes), -1 for the control
 };
 
 struct QueuedMessage {

@@ -1,5 +1,6 @@
 #include "effects/fractalize/fractalize_ctrlr.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,8 @@
 #include "core/error_codes.hpp"
 #include "core/suite_set.hpp"
 #include "live/live_actions.hpp"
+#include "platform/draw.hpp"
+#include "platform/resources.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
@@ -399,6 +402,25 @@ void FractalizeDialogController::ShowChoices() {
     platform::SetSelection(item(kLevel), static_cast<int>(level) - 1);
     platform::Enable(item(kReverseV), GeneratorAsymmetric(g));
     platform::SetText(item(kUnevenUnit), p->unevenUnit != 0 ? "%" : "pt");
+}
+
+bool FractalizeDialogController::OnDrawItem(const platform::DrawItemRecord& item) {
+    if (item.id != kGenerator || item.dc == nullptr || item.item < 0 ||
+        item.item >= static_cast<int>(kGeneratorCount))
+        return false;
+    // The picture is at least 21 pixels high and keeps the 32:21 shape of
+    // the bitmaps; the name follows it.
+    const int h = std::max(21, item.rect.height()), w = h * 32 / 21;
+    const platform::Rect picture{item.rect.left, item.rect.top, item.rect.left + w,
+                                 item.rect.top + h};
+    const int bitmap = kGeneratorFirstBitmap + item.item;
+    if (platform::LoadImage(platform::ImageKind::Bitmap, bitmap))
+        item.dc->StretchBitmap(bitmap, picture, true);
+    const bool enabled = (item.state & platform::kItemDisabled) == 0;
+    item.dc->Text({picture.right + 4, item.rect.top, item.rect.right, item.rect.bottom},
+                  kGeneratorNames[item.item],
+                  enabled ? platform::Rgb(0, 0, 0) : platform::Rgb(160, 160, 160));
+    return true;
 }
 
 void FractalizeDialogController::Refresh() {

@@ -59,6 +59,8 @@ inline constexpr const char* kFractalizeActionName = "VtG4_Fractalize_Action";
 class FractalizeDialogController : public EffectDialogController {
 public:
     static constexpr int kTemplateId = 657;
+    // The generators' pictures, in the order of the generator table.
+    static constexpr int kGeneratorFirstBitmap = 1925;
     static constexpr int kGenerator = 1422, kReverseH = 1824, kReverseV = 1825,
                          kConstantSize = 1917, kLevel = 1425, kDensityEdit = 1426,
                          kDensitySpin = 1427, kHeightEdit = 1423, kHeightSpin = 1424,
@@ -73,6 +75,8 @@ protected:
     void InitControls() override;
     bool OnCommand(int id, int notify) override;
     void ChoiceChanged(int firstId) override;
+    // The generator combo's items: the generator's picture, then its name.
+    bool OnDrawItem(const platform::DrawItemRecord& item) override;
 
 private:
     void ShowChoices();

@@ -285,7 +285,6 @@ void Reader::indexIds() {
     root_.traverse(indexer);
 }
 
-
 // Gradient for a url naming a linear or radial gradient of the file,
 // pattern for anything else.
 int32_t Reader::urlKind(const std::string& reference) {

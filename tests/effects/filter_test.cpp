@@ -3,6 +3,7 @@
 // recorded and replayed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/plugin_globals.hpp"
 #include "host/doc/art.hpp"
 #include "host/filters/filters.hpp"
+#include "platform/draw.hpp"
 #include "platform/input.hpp"
 #include "platform/window.hpp"
 #include "support/document_fixture.hpp"
@@ -79,6 +81,34 @@ TEST_F(Filter, TheFilterMenuHoldsFractalize) {
     EXPECT_EQ(FindFilter(host(), "フラクタル化"), FindFilter(host(), kFilterName));
     EXPECT_EQ(FindFilter(host(), "nothing"), nullptr);
     EXPECT_EQ(RunFilter(host(), nullptr), kNotFoundErr);
+}
+
+// The generator combo is drawn by the dialog: the chosen generator's picture
+// (at least 21 pixels high, 32:21) followed by its name.
+TEST_F(Filter, TheGeneratorComboShowsTheChosenGeneratorsPicture) {
+    std::vector<platform::DrawOp> drawn;
+    Choose(1422, 13);
+    In([&](platform::WindowId d) {
+        const platform::WindowId combo = platform::GetItem(d, 1422);
+        platform::Redraw(combo);
+        drawn = platform::LastPaint(combo)->ops();
+        return std::string();
+    });
+    Click(2);
+    EXPECT_EQ(Run(), kStop);
+    const auto bitmap = std::find_if(drawn.begin(), drawn.end(), [](const platform::DrawOp& op) {
+        return op.kind == platform::DrawOp::Kind::Bitmap;
+    });
+    ASSERT_NE(bitmap, drawn.end());
+    EXPECT_EQ(bitmap->bitmapId, 1925 + 13);
+    EXPECT_GE(bitmap->rect.height(), 21);
+    EXPECT_EQ(bitmap->rect.width(), bitmap->rect.height() * 32 / 21);
+    const auto name = std::find_if(drawn.begin(), drawn.end(), [](const platform::DrawOp& op) {
+        return op.kind == platform::DrawOp::Kind::Text;
+    });
+    ASSERT_NE(name, drawn.end());
+    EXPECT_EQ(name->text, "半円");
+    EXPECT_GE(name->rect.left, bitmap->rect.right);
 }
 
 TEST_F(Filter, OkChangesTheSelectedPathsInOneStepAndUndoRestoresThemBitForBit) {
