@@ -20,6 +20,9 @@
 namespace app {
 namespace {
 
+// The "プレビュー" check box every effect dialog has.
+constexpr int kPreviewCheck = 1432;
+
 // How a user sets a field: a click on one of a row of buttons (first id +
 // value), a toggle of a check box, or typing into an edit.
 struct FieldControl {
@@ -174,6 +177,15 @@ bool QueueEffectSettings(const std::string& feature,
             platform::WindowId dialog = platform::CurrentModalDialog();
             problem = dialog != 0 ? platform::user::Click(platform::GetItem(dialog, 1821))
                                   : "no effect dialog is open";
+        });
+    // The preview is switched off before the fields are set: OK renders the
+    // result once, instead of a preview after every field.
+    if (!steps.empty())
+        platform::QueueUserInput([&problem] {
+            platform::WindowId dialog = platform::CurrentModalDialog();
+            platform::WindowId preview = dialog != 0 ? platform::GetItem(dialog, kPreviewCheck) : 0;
+            if (problem.empty() && preview != 0 && platform::IsChecked(preview))
+                problem = platform::user::Click(preview);
         });
     for (const auto& [c, value] : steps)
         platform::QueueUserInput([c = c, value = value, &problem] {

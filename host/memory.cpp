@@ -1,14 +1,58 @@
 #include "host/memory.hpp"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace hostapp {
 
+namespace {
+
+// Large blocks (a plug-in's 32 000-segment work arrays, taken for every path)
+// get pages of their own: they are zero without being filled, and only the
+// pages a plug-in touches cost anything. The heap would clear the whole block
+// each time once it reuses freed memory. Under the address sanitizer every
+// block stays a checked heap block.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapLargeBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMapLargeBlocks = false;
+#else
+constexpr bool kMapLargeBlocks = true;
+#endif
+#else
+constexpr bool kMapLargeBlocks = true;
+#endif
+constexpr std::size_t kMappedBlockSize = std::size_t{1} << 20;
+
+bool MappedBlock(std::size_t size) {
+    return kMapLargeBlocks && size >= kMappedBlockSize;
+}
+
+// A zeroed block of `size` bytes (one at least); null when there is no memory.
+void* TakeBlock(std::size_t size) {
+    if (!MappedBlock(size))
+        return std::calloc(1, size == 0 ? 1 : size);
+    void* ptr = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return ptr == MAP_FAILED ? nullptr : ptr;
+}
+
+void GiveBack(void* ptr, std::size_t size, bool mapped) {
+    if (mapped)
+        munmap(ptr, size);
+    else
+        std::free(ptr);
+}
+
+} // namespace
+
 Memory::~Memory() {
     // Blocks a plug-in leaked are still given back to the system.
     for (auto& [ptr, block] : blocks_)
-        std::free(ptr);
+        GiveBack(ptr, block.size, block.mapped);
 }
 
 bool Memory::injectFault(const char* name) {
@@ -30,12 +74,12 @@ ErrorCode Memory::allocate(const char* name, std::size_t size, void** block) {
         return kOutOfMemoryErr;
     }
     // One byte at least, so that every block has its own address.
-    void* ptr = std::calloc(1, size == 0 ? 1 : size);
+    void* ptr = TakeBlock(size);
     if (ptr == nullptr) {
         ++refusals_;
         return kOutOfMemoryErr;
     }
-    blocks_[ptr] = Block{name != nullptr ? name : "", size};
+    blocks_[ptr] = Block{name != nullptr ? name : "", size, MappedBlock(size)};
     *block = ptr;
     return kNoErr;
 }
@@ -52,16 +96,23 @@ ErrorCode Memory::resize(void* block, std::size_t size, const char* name, void**
         ++refusals_;
         return kOutOfMemoryErr;
     }
-    void* ptr = std::realloc(block, size == 0 ? 1 : size);
+    const std::size_t old = it->second.size;
+    const bool wasMapped = it->second.mapped;
+    void* ptr = nullptr;
+    if (!wasMapped && !MappedBlock(size)) {
+        ptr = std::realloc(block, size == 0 ? 1 : size);
+        if (ptr != nullptr && size > old)
+            std::memset(static_cast<char*>(ptr) + old, 0, size - old);
+    } else if ((ptr = TakeBlock(size)) != nullptr) {
+        std::memcpy(ptr, block, std::min(old, size));
+        GiveBack(block, old, wasMapped);
+    }
     if (ptr == nullptr) {
         ++refusals_;
         return kOutOfMemoryErr;
     }
-    std::size_t old = it->second.size;
     blocks_.erase(it);
-    if (size > old)
-        std::memset(static_cast<char*>(ptr) + old, 0, size - old);
-    blocks_[ptr] = Block{name != nullptr ? name : "", size};
+    blocks_[ptr] = Block{name != nullptr ? name : "", size, MappedBlock(size)};
     *resized = ptr;
     return kNoErr;
 }
@@ -72,7 +123,7 @@ ErrorCode Memory::free(void* block) {
     auto it = blocks_.find(block);
     if (it == blocks_.end())
         return kBadParameterErr;
-    std::free(block);
+    GiveBack(block, it->second.size, it->second.mapped);
     blocks_.erase(it);
     return kNoErr;
 }

@@ -52,6 +52,7 @@ private:
     struct Block {
         std::string name;
         std::size_t size = 0;
+        bool mapped = false; // pages of their own (see MappedBlock)
     };
     std::map<void*, Block> blocks_;
     int failCountdown_ = 0;

@@ -182,6 +182,7 @@ public:
     VtgFillStyle currentFill{};
     VtgStrokeStyle currentStroke{};
     int redraws = 0;
+    int effectRenders = 0; // live effects run on an art (host/effects)
 
     // What the file said that the model does not use, written back as it was.
     std::vector<XmlAttr> rootExtra; // attributes of the root element

@@ -24,6 +24,10 @@ struct EditSession {
     std::vector<ArtNode*> targets;
     std::vector<size_t> slots;
     bool expand = false; // "expandStyle" was asked for during the edit
+    // The targets show the stored parameters: a preview rendered them and
+    // nothing changed them since (`shownResult` is what that render gave).
+    bool shown = false;
+    ErrorCode shownResult = kNoErr;
 };
 
 std::vector<EditSession*> gSessions; // innermost last
@@ -59,6 +63,7 @@ void StoreParameters(EditSession& s, const Entries& entries) {
             continue;
         doc::Touch(a);
         a->s.effects[s.slots[i]].parameters = entries;
+        s.shown = false;
     }
 }
 
@@ -93,7 +98,9 @@ ErrorCode RunEdit(EditSession& session, const Entries& initial, bool isNew) {
     if (result == kNoErr) {
         StoreParameters(session, dict.node->entries);
         // Accepted parameters the effect cannot render are no edit either.
-        result = RenderTargets(session);
+        // What the last preview showed of these very parameters stands: a
+        // second render would only repeat it.
+        result = session.shown ? session.shownResult : RenderTargets(session);
         if (result == kNoErr) {
             // Expanded in the same step as the edit: one undo brings back the
             // art as it was before the edit.
@@ -267,6 +274,7 @@ ErrorCode RenderArt(Host& host, ArtNode* art) {
     else
         copy = doc::CopyTree(d, art);
     copy->s.effects.clear();
+    ++d.effectRenders;
     ErrorCode first = kNoErr;
     for (const doc::EffectInstance& fx : art->s.effects) {
         LiveEffectHandleOpaque* effect = FindEffect(host, fx.name);
@@ -410,7 +418,9 @@ ErrorCode UpdateEditedParameters(void* preview, DictionaryHandle parameters) {
     if (s.host->docs().dictionary(parameters, dict) != kNoErr || dict->owner != nullptr)
         return kBadParameterErr;
     StoreParameters(s, dict->entries);
-    return RenderTargets(s);
+    s.shownResult = RenderTargets(s);
+    s.shown = true;
+    return s.shownResult;
 }
 
 } // namespace hostapp::effects

@@ -119,6 +119,27 @@ TEST_F(EffectEdit, AddingALensPreviewsThenOkKeepsTheInstance) {
     EXPECT_EQ(doc_->layers.front()->group->s.children.size(), 1u);
 }
 
+// OK keeps what the last preview showed: the plug-in's update at OK renders
+// the accepted parameters once, and the host does not render them again.
+TEST_F(EffectEdit, OkRendersTheAcceptedParametersOnce) {
+    int atOk = -1;
+    Click(1780);
+    Type(1785, "50");
+    In([&](platform::WindowId) {
+        atOk = doc_->effectRenders;
+        return std::string();
+    });
+    Click(1);
+    ASSERT_EQ(hostapp::effects::AddEffect(host(), kLens), kNoErr);
+    EXPECT_EQ(doc_->effectRenders, atOk + 1);
+    const std::vector<PathSegment> shown = square_->effectResult->s.segments;
+    ASSERT_EQ(hostapp::effects::RenderArt(host(), square_), kNoErr);
+    ASSERT_EQ(square_->effectResult->s.segments.size(), shown.size());
+    EXPECT_EQ(std::memcmp(shown.data(), square_->effectResult->s.segments.data(),
+                          shown.size() * sizeof(PathSegment)),
+              0);
+}
+
 // Every number field of the warp dialog: an infinity or an overflow is
 // limited to the nearer end of the field's range; NaN is refused and the
 // field shows its value again. OK stores what the fields show.
