@@ -586,12 +586,14 @@ std::string Set(hostapp::Host& host, platform::WindowId view, const LiveField& f
 
 // The order in which a user sets the fields: combo boxes first (a choice
 // there may reset the others, as 3D Path's variant does), then radio
-// buttons, check boxes and numbers, so that a setting enables its controls
+// buttons, check boxes and numbers (a combo box enabled by a setting with
+// the numbers), so that a setting enables its controls
 // before they are typed into (the given order is kept within each group).
 int Stage(const LiveField& f) {
     switch (f.way) {
     case W::Combo:
-        return -1;
+        // A list that a check box enables comes after the check boxes.
+        return f.needs == nullptr ? -1 : 2;
     case W::Radio:
         return 0;
     case W::Check:
