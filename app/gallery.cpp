@@ -228,8 +228,7 @@ void LeafWave(Document& d, hostapp::doc::DocStore& store) {
         }
         d.selectedSymbols.push_back(sym);
     };
-    symbol("leaf",
-           {{{-12, 0}, {-6, -8}, {-6, 8}, 1}, {{12, 0}, {6, 8}, {6, -8}, 1}},
+    symbol("leaf", {{{-12, 0}, {-6, -8}, {-6, 8}, 1}, {{12, 0}, {6, 8}, {6, -8}, 1}},
            Paint(0.2, 0.55, 0.3, 0.1, 0.35, 0.15, 0.8));
     std::vector<PathSegment> star;
     for (int i = 0; i < 10; ++i) {
