@@ -993,26 +993,29 @@ ErrorCode GenerateSymbolPath(ArtHandle result, ArtHandle group, MetaBrushPGParam
     if (sArt == nullptr || sPath == nullptr || sBezier == nullptr || sMemory == nullptr)
         return kSuiteNotFoundErr;
     record.instanceCount = 0;
-    SanitiseNumbers(record);
     if (symbols.empty() || sSymbolPalette == nullptr)
         return kNoErr; // nothing to strew: no instances
-    if (ErrorCode err = SeedLiveRandom(record.seed))
+    // The generation works on a copy: what is stored stays as it was.
+    MetaBrushPGParams work = record;
+    SanitiseNumbers(work);
+    if (ErrorCode err = SeedLiveRandom(work.seed))
         return err;
-    ArtHandle work = nullptr;
-    if (ErrorCode err = sArt->NewArt(kVtgArtGroup, kVtgPlaceInsideOnTop, nullptr, &work))
+    ArtHandle workGroup = nullptr;
+    if (ErrorCode err = sArt->NewArt(kVtgArtGroup, kVtgPlaceInsideOnTop, nullptr, &workGroup))
         return err;
     std::vector<SymbolMetrics> metrics;
-    ErrorCode err = PrepareSymbols(record, symbols, work, metrics);
-    Generation g(record, metrics);
+    ErrorCode err = PrepareSymbols(work, symbols, workGroup, metrics);
+    Generation g(work, metrics);
     if (err == kNoErr && !metrics.empty()) {
         double sum = 0;
         for (const SymbolMetrics& m : metrics)
             sum += m.width;
-        g.SetEvenDistance(sum / static_cast<double>(metrics.size()) * record.size);
+        g.SetEvenDistance(sum / static_cast<double>(metrics.size()) * work.size);
         err = Walk(g, result, group);
     }
-    if (ErrorCode deleted = sArt->DeleteArt(work); err == kNoErr)
+    if (ErrorCode deleted = sArt->DeleteArt(workGroup); err == kNoErr)
         err = deleted;
+    record.instanceCount = work.instanceCount;
     if (err == kNoErr && g.patternSeen && gPatternWarning) {
         gPatternWarning = false;
         sUser->ErrorAlert("パターン・オブジェクトを含むものは「シンボル・インスタンスを拡張する」"

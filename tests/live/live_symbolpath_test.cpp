@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/suite_set.hpp"
+#include "core/vertigon_plugin.hpp"
 #include "host/api/vtg_dictionary_suite.h"
 #include "host/doc/art.hpp"
 #include "host/doc/symbols.hpp"
@@ -23,6 +24,7 @@
 #include "live/symbolpath/symbolpath_generator.hpp"
 #include "params/live_storage.hpp"
 #include "support/document_fixture.hpp"
+#include "support/ui_driver.hpp"
 
 namespace {
 
@@ -586,6 +588,102 @@ TEST_F(SymbolPathObjects, SymbolsInFiles) {
         << error.message;
     ASSERT_EQ(hostapp::UpdateAllPluginArt(host(), *again), kNoErr);
     EXPECT_EQ(hostapp::svg::WriteSvgText(*again), saved);
+}
+
+// The panel as a user drives it: the rules that enable controls, the
+// toggles and choices stored in the record, counts held within range.
+TEST_F(SymbolPathObjects, PanelRules) {
+    Select({Line({{0, 0}, {200, 0}})});
+    ASSERT_EQ(host().chooseMenu("VERTiGON6_08"), kNoErr);
+    auto* plugin = static_cast<vtg::VERTiGON4Plugin*>(vtg::GlobalPlugin());
+    ASSERT_NE(plugin->liveController(), nullptr);
+    ASSERT_EQ(plugin->liveController()->kind(), vtg::kKindSymbolPath);
+    vtgtest::UiDriver ui(&host().user());
+    ui.address(plugin->liveController()->view()->window());
+    auto& p =
+        *static_cast<MetaBrushPGParams*>(vtg::gGlobals->liveObjectParams[vtg::kKindSymbolPath]);
+    auto enabled = [&](int id) { return platform::IsEnabled(ui.control(id)); };
+    // Fixed boxes: random of the distortion rows, "+ -" of the symbol row.
+    for (int id : {1120, 1121, 1123}) {
+        EXPECT_TRUE(platform::IsChecked(ui.control(id))) << id;
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    // Without expansion the distortion and colour controls are off.
+    ASSERT_EQ(p.expandInstances, 0);
+    for (int id : {1147, 1157, 1158, 1226, 1250, 1222, 1107, 1108, 1148})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(1155)); // reference width needs sizeByStroke
+    EXPECT_FALSE(enabled(1159)); // steps need fade 2
+    p.scaleStrokes = 0;
+    EXPECT_EQ(ui.click(1150), "");
+    EXPECT_EQ(p.expandInstances, 1);
+    EXPECT_EQ(p.scaleStrokes, 1) << "expanding checks 線幅も";
+    EXPECT_TRUE(vtg::PatternWarningArmed());
+    for (int id : {1147, 1157, 1158, 1226, 1222, 1107, 1108, 1148})
+        EXPECT_TRUE(enabled(id)) << id;
+    // The CMYK sliders show; they work only with 塗り or 線色.
+    EXPECT_TRUE(platform::IsShown(ui.control(1175)));
+    EXPECT_FALSE(platform::IsShown(ui.control(1179)));
+    EXPECT_FALSE(enabled(1175));
+    EXPECT_EQ(ui.click(1107), "");
+    EXPECT_TRUE(enabled(1175));
+    EXPECT_EQ(ui.choose(1148, 1), "");
+    EXPECT_EQ(p.colourModel, 1);
+    EXPECT_TRUE(platform::IsShown(ui.control(1179)));
+    EXPECT_FALSE(platform::IsShown(ui.control(1175)));
+    // Buttons and radio buttons.
+    EXPECT_EQ(ui.click(1100), "");
+    EXPECT_EQ(p.directionMode, 2);
+    EXPECT_EQ(ui.click(1105), "");
+    EXPECT_EQ(p.stackingMode, 3);
+    EXPECT_EQ(ui.click(1268), "");
+    EXPECT_EQ(p.fadeMode, 2);
+    EXPECT_TRUE(enabled(1159));
+    EXPECT_EQ(ui.click(1265), ""); // row 4's source needs separate sizes
+    EXPECT_FALSE(enabled(1265));
+    EXPECT_EQ(ui.click(1101), "");
+    EXPECT_EQ(p.separateSizes, 1);
+    EXPECT_TRUE(ui.expect(1101, "サイズH(%):"));
+    EXPECT_EQ(ui.click(1265), "");
+    EXPECT_EQ(p.jitterSource[4], 3);
+    // 反転 of the symbol row only without its random box.
+    EXPECT_EQ(ui.click(1112), "");
+    EXPECT_EQ(p.jitterRandom[0], 1);
+    EXPECT_FALSE(enabled(1134));
+    // Counts within their ranges; percentages stored as fractions.
+    EXPECT_EQ(ui.text(1154, "1"), "");
+    EXPECT_EQ(p.periodCount, 2u);
+    EXPECT_EQ(ui.text(1159, "40000"), "");
+    EXPECT_EQ(p.fadeSteps, 32767);
+    EXPECT_EQ(ui.text(1170, "150"), "");
+    EXPECT_NEAR(p.spacing, 1.5, 1e-12);
+    EXPECT_EQ(ui.text(1163, "45"), "");
+    EXPECT_NEAR(p.jitterAngle, kPi / 4, 1e-12);
+}
+
+// The seed an object gets: the panel's while "ランダムを再現" holds, a fresh
+// one per object for "乱数列変更".
+TEST_F(SymbolPathObjects, SeedsOfObjects) {
+    Abc();
+    ArtNode* a = ApplyTo(Line({{0, 0}, {200, 0}}), {"A"});
+    ArtNode* b = ApplyTo(Line({{0, 50}, {200, 50}}), {"A"});
+    auto seedOf = [&](ArtNode* art) {
+        MetaBrushPGParams r{};
+        vtg::SetCurrentKind(vtg::kKindSymbolPath);
+        EXPECT_EQ(vtg::LoadParamBlock(DocStore::handle(art), &r), kNoErr);
+        return r.seed;
+    };
+    record_.seed = 777;
+    record_.reproduceRandom = 1;
+    Select({a, b});
+    ASSERT_EQ(vtg::UpdateSelectedLiveObjectsOf(vtg::kKindSymbolPath, &record_, 8), kNoErr);
+    EXPECT_EQ(seedOf(a), 777);
+    EXPECT_EQ(seedOf(b), 777);
+    record_.reproduceRandom = 0;
+    ASSERT_EQ(vtg::UpdateSelectedLiveObjectsOf(vtg::kKindSymbolPath, &record_, 8), kNoErr);
+    EXPECT_NE(seedOf(a), seedOf(b));
+    EXPECT_GE(seedOf(a), 0);
+    EXPECT_GE(seedOf(b), 0);
 }
 
 } // namespace
