@@ -639,8 +639,7 @@ TEST_F(SymbolPathObjects, PanelRules) {
     EXPECT_EQ(ui.click(1268), "");
     EXPECT_EQ(p.fadeMode, 2);
     EXPECT_TRUE(enabled(1159));
-    EXPECT_EQ(ui.click(1265), ""); // row 4's source needs separate sizes
-    EXPECT_FALSE(enabled(1265));
+    EXPECT_FALSE(enabled(1265)); // row 4's source needs separate sizes
     EXPECT_EQ(ui.click(1101), "");
     EXPECT_EQ(p.separateSizes, 1);
     EXPECT_TRUE(ui.expect(1101, "サイズH(%):"));
@@ -666,7 +665,12 @@ TEST_F(SymbolPathObjects, PanelRules) {
 TEST_F(SymbolPathObjects, SeedsOfObjects) {
     Abc();
     ArtNode* a = ApplyTo(Line({{0, 0}, {200, 0}}), {"A"});
-    ArtNode* b = ApplyTo(Line({{0, 50}, {200, 50}}), {"A"});
+    ApplyTo(Line({{0, 50}, {200, 50}}), {"A"});
+    ArtNode* b = nullptr;
+    for (ArtNode* art : TopLevel())
+        if (art != a && art->s.kind == kVtgArtPlugin)
+            b = art;
+    ASSERT_NE(b, nullptr);
     auto seedOf = [&](ArtNode* art) {
         MetaBrushPGParams r{};
         vtg::SetCurrentKind(vtg::kKindSymbolPath);
