@@ -42,6 +42,14 @@ struct SymbolMetrics {
     VtgPoint centre{0, 0};
 };
 
+// A symbol index from a real number: NaN and values beyond the list are
+// brought into 0 .. count - 1 before they become an integer.
+int IndexOf(double v, int count) {
+    if (!(v >= 0))
+        return 0;
+    return v >= count - 1 ? count - 1 : static_cast<int>(v);
+}
+
 double AwayFromZero(double v) {
     if (v >= 0 && v < 0.0001)
         return 0.0001;
@@ -316,7 +324,7 @@ int Generation::ChooseSymbol(double w, double theta) {
     case 0: {
         const double h = Smoothed(15, false);
         if (random)
-            index = static_cast<int>(std::floor(h * c));
+            index = IndexOf(std::floor(h * c), c);
         break;
     }
     case 1:
@@ -331,8 +339,7 @@ int Generation::ChooseSymbol(double w, double theta) {
         if (inv)
             f = 1 - f;
         const double h = Smoothed(15, false);
-        index = random ? static_cast<int>(std::floor(f * c * h))
-                       : static_cast<int>(std::round(f * (c - 1)));
+        index = random ? IndexOf(std::floor(f * c * h), c) : IndexOf(std::round(f * (c - 1)), c);
         break;
     }
     default: {
@@ -340,7 +347,7 @@ int Generation::ChooseSymbol(double w, double theta) {
         double u = static_cast<double>(static_cast<uint32_t>(k_) % Period()) * c / Period();
         if (random)
             u *= t;
-        index = static_cast<int>(std::floor(u));
+        index = IndexOf(std::floor(u), c);
         if (inv)
             index = c - 1 - index;
         break;
