@@ -1,5 +1,7 @@
 #include "app/apply_options.hpp"
 
+#include <algorithm>
+
 namespace app {
 
 std::string ParseApplyOptions(const std::vector<std::string>& args, std::size_t from,
@@ -13,6 +15,16 @@ std::string ParseApplyOptions(const std::vector<std::string>& args, std::size_t 
             if (eq == std::string::npos || eq == 0)
                 return "apply: --set takes FIELD=VALUE, not \"" + s + "\"";
             options.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (args[i] == "--symbols" && i + 1 < args.size()) {
+            const std::string& list = args[++i];
+            std::size_t start = 0;
+            while (start <= list.size()) {
+                const std::size_t comma = std::min(list.find(',', start), list.size());
+                if (comma == start)
+                    return "apply: --symbols takes NAME,NAME,..., not \"" + list + "\"";
+                options.symbols.push_back(list.substr(start, comma - start));
+                start = comma + 1;
+            }
         } else {
             return "usage";
         }

@@ -1,5 +1,6 @@
 // apply_options.hpp - the options of "vertigon apply": --select ID and
-// --set FIELD=VALUE, in the order given.
+// --set FIELD=VALUE, in the order given, and --symbols NAME,... (the
+// symbols selected in the symbol panel).
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace app {
 struct ApplyOptions {
     std::vector<std::string> ids;                              // --select
     std::vector<std::pair<std::string, std::string>> settings; // --set, in order
+    std::vector<std::string> symbols;                          // --symbols A,B,...
 };
 
 // Reads the options from args[from] on. Returns an empty text on success;

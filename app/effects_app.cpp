@@ -248,6 +248,8 @@ int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     ApplyOptions options;
     if (std::string why = ParseApplyOptions(args, 4, options); !why.empty())
         return Fail(why == "usage" ? std::string(usage) : why);
+    if (!options.symbols.empty())
+        return Fail("apply: --symbols is for live-symbolpath only");
     const std::vector<std::string>& ids = options.ids;
     const std::vector<std::pair<std::string, std::string>>& settings = options.settings;
     hostapp::doc::Document* d = nullptr;

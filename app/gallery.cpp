@@ -18,6 +18,7 @@
 #include "app/tools_app.hpp"
 #include "host/code_text.hpp"
 #include "host/doc/art.hpp"
+#include "host/doc/symbols.hpp"
 #include "host/effects/live_effects.hpp"
 #include "host/filters/filters.hpp"
 #include "host/live_updates.hpp"
@@ -204,6 +205,37 @@ void Ball(Document& d, hostapp::doc::DocStore& store) {
         style.fill.color.paintMatrix = {0, -72, 72, 0, 130, 306};
     }
     AddPath(d, nullptr, Circle(130, 270, 36), true, style, "ball");
+}
+
+// A gentle wave with a thin stroke and a symbol library of a leaf and a
+// star, both selected in the symbol panel: what Live Symbol Path strews.
+void LeafWave(Document& d, hostapp::doc::DocStore& store) {
+    std::vector<PathSegment> s;
+    for (int i = 0; i < 5; ++i) {
+        const double x = kInset + 20 + i * 80, y = kPage / 2 + (i % 2 == 0 ? 50 : -50);
+        s.push_back({{x, y}, {x - 32, y}, {x + 32, y}, 0});
+    }
+    AddPath(d, nullptr, s, false, Paint(0, 0, 0, 0.45, 0.4, 0.3, 1.5, false), "stem");
+    auto symbol = [&](const std::string& name, std::vector<PathSegment> outline,
+                      const VtgPathStyle& style) {
+        hostapp::doc::SymbolNode* sym = store.newSymbol(d, name);
+        ArtNode* a = nullptr;
+        if (hostapp::doc::CreateArt(d, kVtgArtPath, kVtgPlaceInsideOnTop, sym->definition, a) ==
+            kNoErr) {
+            a->s.segments = std::move(outline);
+            a->s.closed = true;
+            a->s.style = style;
+        }
+        d.selectedSymbols.push_back(sym);
+    };
+    symbol("leaf", {{{-12, 0}, {-6, -8}, {-6, 8}, 1}, {{12, 0}, {6, 8}, {6, -8}, 1}},
+           Paint(0.2, 0.55, 0.3, 0.1, 0.35, 0.15, 0.8));
+    std::vector<PathSegment> star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? 8 : 3.4, a = kPi / 2 + i * kPi / 5;
+        star.push_back(Corner(r * std::cos(a), r * std::sin(a)));
+    }
+    symbol("star", star, Paint(0.98, 0.75, 0.1, 0.7, 0.4, 0.05, 0.6));
 }
 
 // A small pale comet head without a stroke, shown on a dark background.
@@ -407,6 +439,8 @@ Document* MakeSampleDocument(hostapp::Host& host, const std::string& sample) {
         Ball(*d, host.docs());
     else if (sample == "comet")
         Comet(*d);
+    else if (sample == "leafwave")
+        LeafWave(*d, host.docs());
     else
         WaveLine(*d);
     hostapp::doc::Commit(*d);
@@ -929,6 +963,37 @@ std::vector<GalleryFeature>& GalleryFeatures() {
             {"spacingV", "10"}}}},
          &MakeLive,
          {"spark"}},
+        {"live-symbolpath",
+         "Live シンボル・パス — Live Symbol Path",
+         "Instances of the symbols selected in the symbol panel strewn along every path like a "
+         "brush: their distance follows their widths, and which symbol, the spacing, size, "
+         "shear, turn, distortion and colour can vary from instance to instance by a seeded "
+         "random sequence, the path's direction or a period; the instances can fade out.",
+         {{"Defaults: leaf and star in turn, fitted to the path's length", {}},
+          {"Symbols chosen at random, random sizes and turns",
+           {{"switchRandom", "1"},
+            {"sizeHRandom", "1"},
+            {"sizeH", "60"},
+            {"turnRandom", "1"},
+            {"turn", "45"},
+            {"spacing", "80"}}},
+          {"Sizes by a period of 6, fading out",
+           {{"sizeHSource", "3"},
+            {"sizeH", "80"},
+            {"period", "6"},
+            {"fade", "1"},
+            {"evenSpacing", "1"}}},
+          {"Expanded: anchors distorted, fills varied at random towards red",
+           {{"expandInstances", "1"},
+            {"distortionH", "25"},
+            {"distortionV", "25"},
+            {"fillJitter", "1"},
+            {"colourRandom", "1"},
+            {"colourModel", "1"},
+            {"colourR", "80"},
+            {"size", "130"}}}},
+         &MakeLive,
+         {"leafwave"}},
     };
     return features;
 }

@@ -14,6 +14,7 @@
 #include "app/effects_app.hpp"
 #include "app/progress.hpp"
 #include "host/code_text.hpp"
+#include "host/doc/symbols.hpp"
 #include "host/live_updates.hpp"
 #include "host/svg/svg.hpp"
 #include "host/user_agent.hpp"
@@ -288,6 +289,100 @@ const LiveField kTrailFields[] = {
     {"tailDistance", W::Distance, 1414, 0, "0 .. 16383 pt", nullptr},
 };
 
+const LiveField kSymbolPathFields[] = {
+    {"spacing", W::Number, 1170, 0, "0 .. 20000 (%)", nullptr},
+    {"evenSpacing", W::Check, 1156, 0, nullptr, nullptr},
+    {"size", W::Number, 1164, 0, "-20000 .. 20000 (%)", nullptr},
+    {"scaleStrokes", W::Check, 1147, 0, nullptr, "expandInstances=1"},
+    {"angle", W::Number, 1153, 0, "-180 .. 180 (°)", nullptr},
+    {"direction", W::Radio, 1098, 3, nullptr, nullptr},
+    {"stacking", W::Radio, 1102, 4, nullptr, nullptr},
+    {"pathTransparent", W::Check, 1145, 0, nullptr, nullptr},
+    {"expandInstances", W::Check, 1150, 0, nullptr, nullptr},
+    {"sizeByStroke", W::Check, 1151, 0, nullptr, nullptr},
+    {"referenceWidth", W::Distance, 1155, 0, "1 .. 1000 pt", "sizeByStroke=1"},
+    {"endAdjust", W::Radio, 1829, 3, nullptr, nullptr},
+    {"fade", W::Radio, 1266, 3, nullptr, nullptr},
+    {"fadeSteps", W::Integer, 1159, 0, "1 .. 32767", "fade=2"},
+    {"fadeOpacity", W::Check, 1111, 0, nullptr, "fade=1 or 2"},
+    {"fadeToColour", W::Check, 1109, 0, nullptr, "fade=1 or 2 and expandInstances=1"},
+    {"fadeColour", W::Colour, 1172, 1172, nullptr, "fade=1 or 2 and expandInstances=1"},
+    {"randomness", W::Number, 1162, 0, "0 .. 100 (%)", nullptr},
+    {"newSeeds", W::Press, 1948, 0, nullptr, nullptr},
+    {"separateSizes", W::Press, 1101, 0, nullptr, nullptr},
+    {"directionShift", W::Number, 1167, 0, "-180 .. 180 (°)", nullptr},
+    {"period", W::Integer, 1154, 0, "2 .. 32767", nullptr},
+    {"fillJitter", W::Check, 1107, 0, nullptr, "expandInstances=1"},
+    {"strokeJitter", W::Check, 1108, 0, nullptr, "expandInstances=1"},
+    {"colourModel", W::Combo, 1148, 3, nullptr, "expandInstances=1"},
+    {"colourGray", W::Number, 1290, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=0"},
+    {"colourR", W::Number, 1291, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=1"},
+    {"colourG", W::Number, 1292, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=1"},
+    {"colourB", W::Number, 1293, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=1"},
+    {"colourC", W::Number, 1294, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=2"},
+    {"colourM", W::Number, 1295, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=2"},
+    {"colourY", W::Number, 1296, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=2"},
+    {"colourK", W::Number, 1297, 0, "0 .. 100 (%)",
+     "expandInstances=1, fillJitter=1 or strokeJitter=1, colourModel=2"},
+    {"switchRandom", W::Check, 1112, 0, nullptr, nullptr},
+    {"switchInvert", W::Check, 1134, 0, nullptr, "switchRandom=0"},
+    {"switchSource", W::Radio, 1242, 4, nullptr, nullptr},
+    {"spacingH", W::Number, 1160, 0, "-20000 .. 20000 (%)", nullptr},
+    {"spacingHRandom", W::Check, 1113, 0, nullptr, nullptr},
+    {"spacingHPlusMinus", W::Check, 1124, 0, nullptr, nullptr},
+    {"spacingHInvert", W::Check, 1135, 0, nullptr, nullptr},
+    {"spacingHSource", W::Radio, 1230, 4, nullptr, nullptr},
+    {"spacingV", W::Number, 1161, 0, "-20000 .. 20000 (%)", nullptr},
+    {"spacingVRandom", W::Check, 1114, 0, nullptr, nullptr},
+    {"spacingVPlusMinus", W::Check, 1125, 0, nullptr, nullptr},
+    {"spacingVInvert", W::Check, 1136, 0, nullptr, nullptr},
+    {"spacingVSource", W::Radio, 1254, 4, nullptr, nullptr},
+    {"sizeH", W::Number, 1168, 0, "-20000 .. 20000 (%)", nullptr},
+    {"sizeHRandom", W::Check, 1115, 0, nullptr, nullptr},
+    {"sizeHPlusMinus", W::Check, 1126, 0, nullptr, nullptr},
+    {"sizeHInvert", W::Check, 1137, 0, nullptr, nullptr},
+    {"sizeHSource", W::Radio, 1238, 4, nullptr, nullptr},
+    {"sizeV", W::Number, 1169, 0, "-20000 .. 20000 (%)", "separateSizes"},
+    {"sizeVRandom", W::Check, 1116, 0, nullptr, nullptr},
+    {"sizeVPlusMinus", W::Check, 1127, 0, nullptr, nullptr},
+    {"sizeVInvert", W::Check, 1138, 0, nullptr, nullptr},
+    {"sizeVSource", W::Radio, 1262, 4, nullptr, "separateSizes"},
+    {"shearH", W::Number, 1165, 0, "-20000 .. 20000 (%)", nullptr},
+    {"shearHRandom", W::Check, 1117, 0, nullptr, nullptr},
+    {"shearHPlusMinus", W::Check, 1128, 0, nullptr, nullptr},
+    {"shearHInvert", W::Check, 1139, 0, nullptr, nullptr},
+    {"shearHSource", W::Radio, 1234, 4, nullptr, nullptr},
+    {"shearV", W::Number, 1166, 0, "-20000 .. 20000 (%)", nullptr},
+    {"shearVRandom", W::Check, 1118, 0, nullptr, nullptr},
+    {"shearVPlusMinus", W::Check, 1129, 0, nullptr, nullptr},
+    {"shearVInvert", W::Check, 1140, 0, nullptr, nullptr},
+    {"shearVSource", W::Radio, 1258, 4, nullptr, nullptr},
+    {"turn", W::Number, 1163, 0, "-180 .. 180 (°)", nullptr},
+    {"turnRandom", W::Check, 1119, 0, nullptr, nullptr},
+    {"turnPlusMinus", W::Check, 1130, 0, nullptr, nullptr},
+    {"turnInvert", W::Check, 1141, 0, nullptr, nullptr},
+    {"turnSource", W::Radio, 1246, 4, nullptr, nullptr},
+    {"distortionH", W::Number, 1157, 0, "-20000 .. 20000 (%)", "expandInstances=1"},
+    {"distortionHPlusMinus", W::Check, 1131, 0, nullptr, "expandInstances=1"},
+    {"distortionHInvert", W::Check, 1142, 0, nullptr, "expandInstances=1"},
+    {"distortionHSource", W::Radio, 1226, 4, nullptr, "expandInstances=1"},
+    {"distortionV", W::Number, 1158, 0, "-20000 .. 20000 (%)", "expandInstances=1"},
+    {"distortionVPlusMinus", W::Check, 1132, 0, nullptr, "expandInstances=1"},
+    {"distortionVInvert", W::Check, 1143, 0, nullptr, "expandInstances=1"},
+    {"distortionVSource", W::Radio, 1250, 4, nullptr, "expandInstances=1"},
+    {"colourRandom", W::Check, 1122, 0, nullptr, "expandInstances=1"},
+    {"colourPlusMinus", W::Check, 1133, 0, nullptr, "expandInstances=1"},
+    {"colourInvert", W::Check, 1144, 0, nullptr, "expandInstances=1"},
+    {"colourSource", W::Radio, 1222, 4, nullptr, "expandInstances=1"},
+};
+
 // One live-object kind the command drives: its feature name, the menu item
 // that opens its panel, the panel's dialog and the fields.
 struct LiveKind {
@@ -312,6 +407,7 @@ const LiveKind kLiveKinds[] = {
     {"live-frame", "VERTiGON6_12", 662, kFrameFields},
     {"live-tiling", "VERTiGON6_09", 661, kTilingFields},
     {"live-trail", "VERTiGON6_10", 656, kTrailFields},
+    {"live-symbolpath", "VERTiGON6_08", 654, kSymbolPathFields},
 };
 
 const LiveKind* FindKind(const std::string& feature) {
@@ -490,12 +586,14 @@ std::string Set(hostapp::Host& host, platform::WindowId view, const LiveField& f
 
 // The order in which a user sets the fields: combo boxes first (a choice
 // there may reset the others, as 3D Path's variant does), then radio
-// buttons, check boxes and numbers, so that a setting enables its controls
+// buttons, check boxes and numbers (a combo box enabled by a setting with
+// the numbers), so that a setting enables its controls
 // before they are typed into (the given order is kept within each group).
 int Stage(const LiveField& f) {
     switch (f.way) {
     case W::Combo:
-        return -1;
+        // A list that a check box enables comes after the check boxes.
+        return f.needs == nullptr ? -1 : 2;
     case W::Radio:
         return 0;
     case W::Check:
@@ -586,8 +684,9 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
 }
 
 int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
-    const std::string usage = "usage: vertigon apply " + KindNames("|") +
-                              " IN.svg -o OUT.svg [--select ID]... [--set FIELD=VALUE]...";
+    const std::string usage =
+        "usage: vertigon apply " + KindNames("|") +
+        " IN.svg -o OUT.svg [--select ID]... [--set FIELD=VALUE]... [--symbols NAME,...]";
     if (args.size() < 4 || args[2] != "-o" || !IsLiveFeature(args[0]))
         return Fail(usage);
     const std::string in = args[1], out = args[3];
@@ -609,6 +708,11 @@ int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) 
         return Fail("apply: " + failed.front());
     std::string reason;
     if (!SelectByIds(*d, ids, reason))
+        return Fail("apply: " + reason);
+    // The symbols a Symbol Path strews: those selected in the symbol panel.
+    if (!options.symbols.empty() && args[0] != "live-symbolpath")
+        return Fail("apply: --symbols is for live-symbolpath only");
+    if (!options.symbols.empty() && !hostapp::doc::SelectSymbols(*d, options.symbols, reason))
         return Fail("apply: " + reason);
     if (std::string why = ApplyLiveObject(host, *d, args[0], settings); !why.empty())
         return Fail("apply: " + why);

@@ -272,7 +272,7 @@ int Convert(const std::string& pluginPath, bool verbose, bool quiet, const std::
 // The options of the one-shot commands, gathered by the parser and handed
 // to the commands as the words they take: IN -o OUT, then the options.
 struct CommandLine {
-    std::string feature, in, out = "", script, listed, demoOut = "out/gallery", preset;
+    std::string feature, in, out = "", script, listed, demoOut = "out/gallery", preset, symbols;
     std::vector<std::string> ids, settings, path;
     std::string hold;
     bool keepGoing = false;
@@ -286,6 +286,8 @@ struct CommandLine {
             w.insert(w.end(), {"--select", id});
         for (const std::string& s : settings)
             w.insert(w.end(), {"--set", s});
+        if (!symbols.empty())
+            w.insert(w.end(), {"--symbols", symbols});
         if (!path.empty()) {
             w.push_back("--path");
             w.insert(w.end(), path.begin(), path.end());
@@ -394,6 +396,9 @@ int Run(int argc, char** argv) {
     apply->add_option("FEATURE", c.feature, "the feature (see vertigon features)")->required();
     io(apply);
     options(apply);
+    apply->add_option("--symbols", c.symbols,
+                      "live-symbolpath: the symbols to strew, by name (their ids in the file), "
+                      "comma-separated, as selected in the symbol panel");
 
     auto* drag = cli.add_subcommand("drag", "drag a tool over a document");
     drag->add_option("TOOL", c.feature, "the tool (warp wave lens craft roughen broom 3drotate)")

@@ -1,13 +1,17 @@
 // Script commands on documents: new, open, save, close, select, move, update.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/script.hpp"
 #include "host/code_text.hpp"
 #include "host/doc/art.hpp"
+#include "host/doc/symbols.hpp"
 #include "host/effects/live_effects.hpp"
 #include "host/live_updates.hpp"
 #include "host/svg/svg.hpp"
+#include "host/user_agent.hpp"
 
 namespace app {
 
@@ -59,6 +63,74 @@ bool MoveArt(hostapp::Host& host, hostapp::doc::Document& d, const std::vector<s
     ok = err == kNoErr;
     if (!ok)
         reason = "move: " + hostapp::FormatCode(err);
+    return true;
+}
+
+// "symbols list | select NAME... | select none | fill NAME COLOUR |
+// delete NAME": the document's symbol library as the symbol panel shows it.
+bool Symbols(hostapp::Host& host, hostapp::doc::Document* d, const std::vector<std::string>& words,
+             std::string& reason, bool& ok) {
+    ok = false;
+    const std::string usage =
+        "usage: symbols list | select NAME... | select none | fill NAME COLOUR | delete NAME";
+    if (d == nullptr) {
+        reason = "symbols: no document is open";
+        return true;
+    }
+    const std::string what = words.size() > 1 ? words[1] : "";
+    if (what == "list" && words.size() == 2) {
+        for (const hostapp::doc::SymbolNode* s : d->symbols) {
+            const bool selected = std::find(d->selectedSymbols.begin(), d->selectedSymbols.end(),
+                                            s) != d->selectedSymbols.end();
+            std::printf("symbol %s%s\n", s->name.c_str(), selected ? " (selected)" : "");
+        }
+        std::fflush(stdout);
+        return (ok = true), true;
+    }
+    if (what == "select" && words.size() >= 3) {
+        std::vector<std::string> names(words.begin() + 2, words.end());
+        if (names.size() == 1 && names[0] == "none")
+            names.clear();
+        if (!hostapp::doc::SelectSymbols(*d, names, reason)) {
+            reason = "symbols select: " + reason;
+            return true;
+        }
+        return (ok = true), true;
+    }
+    hostapp::doc::SymbolNode* symbol =
+        words.size() >= 3 ? hostapp::doc::FindSymbol(*d, words[2]) : nullptr;
+    if ((what == "fill" && words.size() == 4) || (what == "delete" && words.size() == 3)) {
+        if (symbol == nullptr) {
+            reason = "symbols " + what + ": no symbol named \"" + words[2] + "\"";
+            return true;
+        }
+        hostapp::doc::Commit(*d);
+        if (what == "fill") {
+            VtgColor color{};
+            if (!hostapp::ParseColorText(words[3], color)) {
+                reason = "symbols fill: \"" + words[3] +
+                         "\" is no colour (\"gray K\", \"rgb R G B\", \"cmyk C M Y K\", #rrggbb)";
+                return true;
+            }
+            hostapp::doc::FillSymbol(*symbol, color);
+        } else {
+            const int instances = hostapp::doc::DeleteSymbol(*d, symbol);
+            std::fprintf(stderr,
+                         "symbols: deleted \"%s\"; %d instance%s of it show%s nothing now, and "
+                         "live objects that used it go on without it\n",
+                         words[2].c_str(), instances, instances == 1 ? "" : "s",
+                         instances == 1 ? "s" : "");
+        }
+        // The objects that show the symbol are made again.
+        ErrorCode err = host.started() ? hostapp::UpdateChangedPluginArt(host, *d) : kNoErr;
+        hostapp::doc::Commit(*d);
+        if (err != kNoErr) {
+            reason = "symbols " + what + ": " + hostapp::FormatCode(err);
+            return true;
+        }
+        return (ok = true), true;
+    }
+    reason = usage;
     return true;
 }
 
@@ -121,6 +193,8 @@ bool ScriptRunner::executeDoc(const std::vector<std::string>& words, std::string
         ok = true;
         return true;
     }
+    if (command == "symbols")
+        return Symbols(host_, docs.current(), words, reason, ok);
     if (command == "move" || command == "update") {
         hostapp::doc::Document* d = docs.current();
         if (d == nullptr) {

@@ -20,6 +20,7 @@
 #include "host/live_updates.hpp"
 #include "live/live_object.hpp"
 #include "live/path3d/path3d_transform.hpp"
+#include "live/symbolpath/symbolpath_ctrlr.hpp"
 #include "params/live_params.hpp"
 #include "platform/resources.hpp"
 #include "tools/rotate3d/rotate3d_tool.hpp"
@@ -330,6 +331,52 @@ void TrailUpdate(benchmark::State& state) {
     state.SetLabel("25 copies of 1000 segments");
 }
 BENCHMARK(TrailUpdate)->Unit(benchmark::kMillisecond);
+
+// A Live Symbol Path placing 1 000 instances of a 1-point symbol along the
+// 1 000-segment source, evenly spaced; then expanded, each instance a path
+// moved anchor by anchor.
+void SymbolPathUpdate(benchmark::State& state) {
+    LiveBench bench;
+    hostapp::doc::SymbolNode* dot = bench.host.docs().newSymbol(*bench.doc, "dot");
+    ArtNode* square = nullptr;
+    hostapp::doc::CreateArt(*bench.doc, kVtgArtPath, kVtgPlaceInsideOnTop, dot->definition, square);
+    square->s.segments = {{{-0.5, -0.5}, {-0.5, -0.5}, {-0.5, -0.5}, 1},
+                          {{0.5, -0.5}, {0.5, -0.5}, {0.5, -0.5}, 1},
+                          {{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, 1},
+                          {{-0.5, 0.5}, {-0.5, 0.5}, {-0.5, 0.5}, 1}};
+    square->s.closed = true;
+    square->s.style.stroke.on = 0;
+    bench.doc->selectedSymbols = {dot};
+    double length = 0;
+    const auto& seg = bench.source->s.segments;
+    for (size_t i = 0; i < seg.size(); ++i) {
+        const VtgPoint a = seg[i].anchor, b = seg[(i + 1) % seg.size()].anchor;
+        length += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    vtg::MetaBrushPGParams record{};
+    vtg::SetKindDefaults(vtg::kKindSymbolPath, &record);
+    record.evenSpacing = 1;
+    record.endAdjust = 0;
+    record.spacing = length / 1000 * 1.0001;
+    record.expandInstances = state.range(0) != 0 ? 1 : 0;
+    vtg::MakeSymbolPathObjects(record);
+    ArtNode* live = bench.doc->layers[0]->group->s.children[0];
+    hostapp::UpdatePluginArt(bench.host, live);
+    if (live->s.kind != kVtgArtPlugin || live->s.plugin.result->s.children.size() != 2 ||
+        live->s.plugin.result->s.children[0]->s.children.size() != 1000) {
+        const size_t made =
+            live->s.kind != kVtgArtPlugin || live->s.plugin.result->s.children.empty()
+                ? 0
+                : live->s.plugin.result->s.children[0]->s.children.size();
+        state.SkipWithError(
+            ("the symbol path was not generated (" + std::to_string(made) + " instances)").c_str());
+        return;
+    }
+    bench.Run(state);
+    state.SetLabel(state.range(0) != 0 ? "1000 expanded instances along 1000 segments"
+                                       : "1000 instances along 1000 segments");
+}
+BENCHMARK(SymbolPathUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,9 +17,14 @@
 #include "effects/effect_ctrlr.hpp"
 #include "effects/effect_registration.hpp"
 #include "effects/fractalize/fractalize_ctrlr.hpp"
+#include "host/api/vtg_document_suite.h"
+#include "host/api/vtg_memory_suite.h"
+#include "host/api/vtg_plugin_group_suite.h"
+#include "host/api/vtg_symbol_suite.h"
 #include "live/live_actions.hpp"
 #include "live/live_object.hpp"
 #include "live/pg_ctrlr.hpp"
+#include "live/symbolpath/symbolpath_generator.hpp"
 #include "platform/system.hpp"
 #include "tools/tool_ctrlr.hpp"
 #include "tools/tool_table.hpp"
@@ -84,8 +89,39 @@ ErrorCode VERTiGON4Plugin::OnNotify(NotifierMessage* message) {
     if ((n == notifiers_[kSelectionChanged] || n == notifiers_[kDocumentClosed]) &&
         live_ != nullptr && LiveObjectPanelVisible())
         return live_->SyncPanelWithSelection(false);
-    // Application started, colour model changed and symbol changes reach
-    // panels and live objects that are not open in this build.
+    // A symbol whose definition changed rebuilds the Symbol Path objects
+    // that use it.
+    if (n == notifiers_[kSymbolSetChanged])
+        return OnSymbolsChanged(static_cast<const VtgSymbolSetChange*>(message->data));
+    // Application started and colour model changed reach nothing here.
+    return kNoErr;
+}
+
+ErrorCode VERTiGON4Plugin::OnSymbolsChanged(const VtgSymbolSetChange* change) {
+    if (change == nullptr || change->changes == nullptr || sDocument == nullptr ||
+        sPluginGroup == nullptr || sMemory == nullptr)
+        return kNoErr;
+    for (int32_t c = 0; c < change->count; ++c) {
+        if (change->changes[c].kind != kVtgSymbolDefinitionChanged)
+            continue;
+        const LiveObjectKind previous = globals_->currentKind;
+        SetCurrentKind(kKindSymbolPath);
+        const VtgArtMatch match{kVtgArtPlugin, 0, 0};
+        ArtHandle* list = nullptr;
+        int32_t count = 0;
+        ErrorCode err = sDocument->GetMatchingArt(&match, 1, &list, &count);
+        for (int32_t i = 0; err == kNoErr && i < count; ++i) {
+            PluginGroupHandle group = nullptr;
+            err = sPluginGroup->GetArtPluginGroup(list[i], &group);
+            if (err == kNoErr && KindOfGroup(group) == kKindSymbolPath)
+                err = UpdateSymbolPath(list[i], change->changes[c].symbol);
+        }
+        if (list != nullptr)
+            sMemory->FreeBlock(list);
+        SetCurrentKind(previous);
+        if (err != kNoErr && err != kNoDocumentErr)
+            return err;
+    }
     return kNoErr;
 }
 

@@ -9,6 +9,7 @@
 #include "core/plugin.hpp"
 #include "core/plugin_globals.hpp"
 #include "host/api/vtg_panel_suite.h"
+#include "host/api/vtg_symbol_suite.h"
 
 namespace vtg {
 
@@ -27,6 +28,9 @@ public:
     ErrorCode Message(const char* caller, const char* selector, void* message) override;
     ErrorCode OnAppStarted(NotifierMessage* message) override;
     ErrorCode OnNotify(NotifierMessage* message) override;
+    // The symbol set notifier: each symbol whose definition changed rebuilds
+    // the Symbol Path objects that use it.
+    ErrorCode OnSymbolsChanged(const VtgSymbolSetChange* change);
     ErrorCode OnDoAction(DoActionMessage* message) override;
     ErrorCode OnMenuGo(MenuMessage* message) override;
     ErrorCode OnMenuUpdate(MenuMessage* message) override;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "host/api/vtg_symbol_suite.h"
 #include "host/code_text.hpp"
 #include "host/doc/art.hpp"
+#include "host/doc/symbols.hpp"
 #include "host/host.hpp"
 #include "host/plugin_groups.hpp"
 
@@ -159,10 +161,37 @@ std::string NameOf(ArtNode* art) {
     return "without id at depth " + std::to_string(Depth(art));
 }
 
+// Tells the symbol set notifiers what changed in the library. Plug-in art
+// whose dictionary names a deleted symbol is generated again (into `arts`,
+// its fingerprint forgotten): what it showed of the symbol is gone.
+ErrorCode ReportSymbolChanges(Host& host, doc::Document& document, std::vector<ArtNode*>& arts) {
+    std::vector<std::string> deleted;
+    for (const doc::SymbolNode* s : document.deletedSymbols)
+        deleted.push_back(s->name);
+    const std::vector<VtgSymbolChange> changes = doc::TakeSymbolChanges(document);
+    if (changes.empty())
+        return kNoErr;
+    if (!deleted.empty())
+        for (ArtNode* art : PluginArtOf(document))
+            for (const auto& [key, entry] : art->s.dictionary)
+                if (entry.type == kVtgEntrySymbol &&
+                    std::find(deleted.begin(), deleted.end(), entry.text) != deleted.end() &&
+                    std::find(arts.begin(), arts.end(), art) == arts.end()) {
+                    arts.push_back(art);
+                    host.liveFingerprints().erase(art);
+                }
+    if (!host.started())
+        return kNoErr;
+    const VtgSymbolSetChange record{static_cast<int32_t>(changes.size()), changes.data()};
+    return host.notify(kNotifySymbolSetChanged, &record);
+}
+
 } // namespace
 
 ErrorCode UpdateChangedPluginArt(Host& host, doc::Document& document) {
     std::vector<ArtNode*> arts;
+    if (ErrorCode err = ReportSymbolChanges(host, document, arts))
+        return err;
     for (const auto& [art, state] : document.pending.saved)
         OwnersOf(art, arts);
     if (arts.empty())

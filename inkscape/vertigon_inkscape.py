@@ -45,6 +45,10 @@ def program():
 NUMBER = r"-?[0-9.]+(?:e[+-]?[0-9]+)?"
 
 # Fields the listing names that no panel control sets.
+# Features apply takes only with more than fields: Live Symbol Path needs the
+# symbols to strew named (--symbols), which an extension's fields do not say.
+NO_EXTENSION = {"live-symbolpath"}
+
 NOT_SET = {"live-3dpath": {"reservedFlag", "centreRatio"},
            "effect-fractalize": {"unevenUnit"}, "filter-fractalize": {"unevenUnit"}}
 
@@ -58,7 +62,8 @@ def parse_listing(text):
         head = re.match(r"^([a-z0-9-]+)  (.*?)  \[vertigon apply\]", line)
         if head:
             current = (head.group(1), head.group(2), [])
-            features.append(current)
+            if head.group(1) not in NO_EXTENSION:
+                features.append(current)
             continue
         if not line.strip():
             current = None

@@ -30,6 +30,7 @@
 #include "live/neon/neon_generator.hpp"
 #include "live/path3d/path3d_object.hpp"
 #include "live/reflections/reflections_generator.hpp"
+#include "live/symbolpath/symbolpath_generator.hpp"
 #include "live/tiling/tiling_generator.hpp"
 #include "live/trail/trail_generator.hpp"
 #include "params/live_storage.hpp"
@@ -177,6 +178,9 @@ ErrorCode MakeLiveObject(LiveObjectKind kind, ArtHandle source, const void* reco
     if (ErrorCode err = StoreParamBlock(art, copy.data()))
         return err;
     const LiveKindOps* ops = LiveKindOperations(kind);
+    if (ops != nullptr && ops->afterMake != nullptr)
+        if (ErrorCode err = ops->afterMake(art))
+            return err;
     if (ops == nullptr || !ops->keepLock) {
         if (ErrorCode err = sArt->SetArtAttributes(source, kVtgArtLocked, 1))
             return err;
@@ -443,6 +447,8 @@ const LiveKindOps* LiveKindOperations(LiveObjectKind kind) {
         return &TilingKindOps();
     case kKindTrail:
         return &TrailKindOps();
+    case kKindSymbolPath:
+        return &SymbolPathKindOps();
     default:
         return nullptr;
     }
@@ -489,6 +495,8 @@ ErrorCode UpdateLiveObject(ArtHandle art) {
     const LiveKindOps* ops = LiveKindOperations(kind);
     if (kind == kNoKind || ops == nullptr || (ops->paused != nullptr && ops->paused()))
         return kNoErr;
+    if (ops->updateObject != nullptr) // the kind keeps the last result itself
+        return ops->updateObject(art, nullptr, nullptr, nullptr);
 
     Record record(kind);
     SetKindDefaults(kind, record.data());

@@ -52,6 +52,14 @@ struct LiveKindOps {
     // Apply makes nothing when the selection holds point text; the check
     // runs before the kind's live objects are released.
     bool refusePointText = false;
+    // The kind's own regeneration of the live object `art` (which it needs
+    // for data of its own, such as a dictionary), in place of `update`; may
+    // be null.
+    ErrorCode (*updateObject)(ArtHandle art, ArtHandle editArt, ArtHandle resultArt,
+                              const void* record) = nullptr;
+    // Called by Apply for each live object it made, after its record was
+    // written; may be null.
+    ErrorCode (*afterMake)(ArtHandle art) = nullptr;
 };
 // The kind whose registered group is `group`, or kNoKind.
 LiveObjectKind KindOfGroup(PluginGroupHandle group);

@@ -27,6 +27,7 @@
 #include "live/neon/neon_ctrlr.hpp"
 #include "live/path3d/path3d_ctrlr.hpp"
 #include "live/reflections/reflections_ctrlr.hpp"
+#include "live/symbolpath/symbolpath_ctrlr.hpp"
 #include "live/tiling/tiling_ctrlr.hpp"
 #include "live/trail/trail_ctrlr.hpp"
 #include "params/live_storage.hpp"
@@ -403,6 +404,8 @@ std::unique_ptr<PGCtrlr> CreateLiveObjectController(LiveObjectKind kind, PanelHa
         return std::make_unique<FramePGCtrlr>(panel, flyout);
     if (kind == kKindTiling)
         return std::make_unique<TilingPGCtrlr>(panel, flyout);
+    if (kind == kKindSymbolPath)
+        return std::make_unique<MetaBrushPGCtrlr>(panel, flyout);
     if (kind == kKindTrail)
         return std::make_unique<TrailPGCtrlr>(panel, flyout);
     return nullptr;

@@ -17,7 +17,7 @@ extern "C" {
 #endif
 
 #define kDictionarySuiteName "Host Dictionary Suite"
-#define kDictionarySuiteVersion 1
+#define kDictionarySuiteVersion 2
 
 /* Entry types. */
 #define kVtgEntryNone 0 /* no such key */
@@ -25,6 +25,7 @@ extern "C" {
 #define kVtgEntryBoolean 2
 #define kVtgEntryReal 3
 #define kVtgEntryString 4
+#define kVtgEntrySymbol 5 /* a symbol of the document's library (version 2) */
 
 /* The entry exists with another type. */
 #define kWrongEntryTypeErr VTG_FOURCC('T', 'Y', 'P', '?')
@@ -76,6 +77,14 @@ typedef struct DictionarySuite {
     ErrorCode (*SetArtTag)(ArtHandle art, const char* name, const char* value);
     /* DeleteArtTag: removes the tag; kTagNotFoundErr when absent. */
     ErrorCode (*DeleteArtTag)(ArtHandle art, const char* name);
+
+    /* --- since version 2 (version 1 is the table up to here) ----------- */
+    /* GetSymbolEntry: the symbol an entry holds. An entry whose symbol was
+     * deleted reads as missing (kNotFoundErr). SetSymbolEntry: an entry that
+     * holds `symbol` (kDeadHandleErr for a deleted one). A file keeps the
+     * entry by the symbol's name. */
+    ErrorCode (*GetSymbolEntry)(DictionaryHandle dictionary, const char* key, SymbolHandle* symbol);
+    ErrorCode (*SetSymbolEntry)(DictionaryHandle dictionary, const char* key, SymbolHandle symbol);
 } DictionarySuite;
 
 #ifdef __cplusplus

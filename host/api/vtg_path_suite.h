@@ -20,7 +20,7 @@ extern "C" {
 #endif
 
 #define kPathSuiteName "Host Path Suite"
-#define kPathSuiteVersion 1
+#define kPathSuiteVersion 2
 
 #define kVtgMaxSegments 32767
 
@@ -66,6 +66,15 @@ typedef struct PathSuite {
      * kDeadHandleErr (a gradient or pattern handle of another document). */
     ErrorCode (*GetPathStyle)(ArtHandle path, VtgPathStyle* style);
     ErrorCode (*SetPathStyle)(ArtHandle path, const VtgPathStyle* style);
+
+    /* --- since version 2 (version 1 is the table up to here) ----------- */
+    /* GetPathStrokeWidthAt: the width of the path's stroke at parameter `t`
+     * (0 .. 1) of piece `segment`, within `tolerance` points: the stroke
+     * width of a stroked path, 0 for one without a stroke (this host draws
+     * every stroke at one width). Errors: kBadParameterErr (segment not a
+     * piece of the path, t outside 0 .. 1, null out pointer). */
+    ErrorCode (*GetPathStrokeWidthAt)(ArtHandle path, int16_t segment, double t, double tolerance,
+                                      double* width);
 } PathSuite;
 
 #ifdef __cplusplus

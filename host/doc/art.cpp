@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/doc/symbols.hpp"
+
 namespace hostapp::doc {
 
 bool IsContainer(int32_t kind) {
@@ -434,11 +436,18 @@ void BoundsInto(const ArtNode* art, const VtgMatrix& m, int32_t option, Box& box
         if (s.plugin.result != nullptr)
             BoundsInto(s.plugin.result, m, option, box);
         break;
+    case kVtgArtSymbolInstance:
+        // What the instance shows: its symbol's definition, placed.
+        if (const SymbolNode* symbol = SymbolOf(art); symbol != nullptr) {
+            if (symbol->definition != nullptr)
+                BoundsInto(symbol->definition, Concat(InstancePlacement(art), m), option, box);
+            break;
+        }
+        [[fallthrough]];
     case kVtgArtPlaced:
     case kVtgArtRaster:
     case kVtgArtTextFrame:
     case kVtgArtPointText:
-    case kVtgArtSymbolInstance:
     case kVtgArtMesh:
     case kVtgArtEnvelope:
         if (s.box.left != s.box.right || s.box.top != s.box.bottom) {

@@ -140,6 +140,28 @@ GradientNode* DocStore::newGradient(Document& document) {
     return gradients_.back().get();
 }
 
+SymbolNode* DocStore::newSymbol(Document& document, const std::string& name) {
+    auto n = std::make_unique<SymbolNode>();
+    n->index = static_cast<uint32_t>(symbols_.size());
+    n->document = &document;
+    n->name = name;
+    n->definition = newArt(document, kVtgArtGroup);
+    symbols_.push_back(std::move(n));
+    document.symbols.push_back(symbols_.back().get());
+    return symbols_.back().get();
+}
+
+ErrorCode DocStore::symbol(SymbolHandle h, SymbolNode*& out) const {
+    out = nullptr;
+    if (h == nullptr)
+        return kBadParameterErr;
+    SymbolNode* n = Decode(symbols_, h);
+    if (n == nullptr || !n->alive || !n->document->open)
+        return kDeadHandleErr;
+    out = n;
+    return kNoErr;
+}
+
 ErrorCode DocStore::art(ArtHandle h, ArtNode*& out) const {
     out = nullptr;
     if (h == nullptr)

@@ -141,6 +141,21 @@ struct GradientNode {
     int32_t spread = kVtgSpreadPad; // beyond the ends: kVtgSpread...
 };
 
+// A symbol of a document's library: a named piece of art that instances
+// show by a matrix. Its definition art is a group in no layer, in document
+// coordinates; a file keeps it as a <symbol> whose y axis points down from
+// the definition's origin. Deleting a symbol kills its handle; instances
+// that name it are left showing nothing.
+struct SymbolNode {
+    uint32_t index = 0;
+    Document* document = nullptr;
+    bool alive = true;
+    std::string name;              // its id in the file
+    ArtNode* definition = nullptr; // a group without parent
+    std::vector<XmlAttr> extra;    // attributes of the <symbol> kept as they were
+    std::string reported;          // the definition as last reported to notifiers
+};
+
 struct ViewState {
     uint32_t index = 0;
     Document* document = nullptr;
@@ -178,6 +193,9 @@ public:
     LayerNode* currentLayer = nullptr;
     ViewState* view = nullptr;
     std::vector<GradientNode*> gradients;
+    std::vector<SymbolNode*> symbols;         // the library, in its order (living ones)
+    std::vector<SymbolNode*> selectedSymbols; // the symbol panel's selection
+    std::vector<SymbolNode*> deletedSymbols;  // deleted since the last report
     VtgPathStyle defaultStyle{};
     VtgFillStyle currentFill{};
     VtgStrokeStyle currentStroke{};
@@ -217,12 +235,15 @@ public:
     DictNode* dictionaryOf(ArtNode* art);
     DictNode* newDictionary();
     GradientNode* newGradient(Document& document);
+    // A new symbol at the end of the library with an empty definition group.
+    SymbolNode* newSymbol(Document& document, const std::string& name);
 
     static ArtHandle handle(const ArtNode* n) { return Encode<ArtHandle>(n->index); }
     static LayerHandle handle(const LayerNode* n) { return Encode<LayerHandle>(n->index); }
     static DictionaryHandle handle(const DictNode* n) { return Encode<DictionaryHandle>(n->index); }
     static GradientHandle handle(const GradientNode* n) { return Encode<GradientHandle>(n->index); }
     static ViewHandle handle(const ViewState* n) { return Encode<ViewHandle>(n->index); }
+    static SymbolHandle handle(const SymbolNode* n) { return Encode<SymbolHandle>(n->index); }
     static DocumentHandle handle(const Document* n) { return Encode<DocumentHandle>(n->index); }
 
     // Lookups: kBadParameterErr for null, kDeadHandleErr for a deleted or
@@ -232,6 +253,7 @@ public:
     ErrorCode dictionary(DictionaryHandle h, DictNode*& out) const;
     ErrorCode gradient(GradientHandle h, GradientNode*& out) const;
     ErrorCode view(ViewHandle h, ViewState*& out) const;
+    ErrorCode symbol(SymbolHandle h, SymbolNode*& out) const;
 
     size_t artRecords() const { return arts_.size(); }
 
@@ -253,6 +275,7 @@ private:
     std::vector<std::unique_ptr<DictNode>> dictionaries_;
     std::vector<std::unique_ptr<GradientNode>> gradients_;
     std::vector<std::unique_ptr<ViewState>> views_;
+    std::vector<std::unique_ptr<SymbolNode>> symbols_;
     Document* current_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The dictionary suite: typed entries of art and free-standing dictionaries,
 // and string art tags.
 #include "host/api/vtg_dictionary_suite.h"
+#include "host/doc/symbols.hpp"
 #include "host/suites/doc_helpers.hpp"
 #include "host/suites/suites.hpp"
 
@@ -253,16 +254,53 @@ ErrorCode DeleteArtTag(ArtHandle art, const char* name) {
     return kNoErr;
 }
 
+// A symbol entry keeps the symbol's name, so that a file can hold it.
+ErrorCode GetSymbolEntry(DictionaryHandle dictionary, const char* key, SymbolHandle* symbol) {
+    const Entry* e = nullptr;
+    DictNode* d = nullptr;
+    if (symbol == nullptr)
+        return kBadParameterErr;
+    *symbol = nullptr;
+    if (ErrorCode err = Find(dictionary, key, kVtgEntrySymbol, e))
+        return err;
+    Dict(dictionary, d);
+    doc::Document* document = nullptr;
+    if (d->owner != nullptr)
+        document = d->owner->document;
+    else if (docsuite::CurrentDoc(document) != kNoErr)
+        return kNotFoundErr;
+    const doc::SymbolNode* s = doc::FindSymbol(*document, e->text);
+    if (s == nullptr)
+        return kNotFoundErr; // its symbol was deleted
+    *symbol = doc::DocStore::handle(s);
+    return kNoErr;
+}
+
+ErrorCode SetSymbolEntry(DictionaryHandle dictionary, const char* key, SymbolHandle symbol) {
+    doc::SymbolNode* s = nullptr;
+    if (docsuite::Store() == nullptr)
+        return kNoDocumentErr;
+    if (ErrorCode e = docsuite::Store()->symbol(symbol, s))
+        return e;
+    Entry e;
+    e.type = kVtgEntrySymbol;
+    e.text = s->name;
+    return Store(dictionary, key, e);
+}
+
 const DictionarySuite kDictionary = {
     &GetArtDictionary, &NewDictionary, &DisposeDictionary, &CopyDictionary, &GetEntryType,
     &CountEntries,     &GetNthKey,     &DeleteEntry,       &GetInteger,     &SetInteger,
     &GetBoolean,       &SetBoolean,    &GetReal,           &SetReal,        &GetString,
-    &SetString,        &GetArtTag,     &SetArtTag,         &DeleteArtTag,
+    &SetString,        &GetArtTag,     &SetArtTag,         &DeleteArtTag,   &GetSymbolEntry,
+    &SetSymbolEntry,
 };
 
 } // namespace
 
 void PublishDictionarySuite(SuiteBroker& broker) {
+    // Version 2 adds to the end of version 1's table: one table serves both.
+    broker.publish(kDictionarySuiteName, 1, &kDictionary);
     broker.publish(kDictionarySuiteName, kDictionarySuiteVersion, &kDictionary);
 }
 

@@ -161,13 +161,34 @@ ErrorCode SetPathStyle(ArtHandle path, const VtgPathStyle* style) {
     return kNoErr;
 }
 
+ErrorCode GetPathStrokeWidthAt(ArtHandle path, int16_t segment, double t, double tolerance,
+                               double* width) {
+    ArtNode* a = nullptr;
+    if (width == nullptr || !(t >= 0 && t <= 1))
+        return kBadParameterErr;
+    (void)tolerance; // every stroke of this host has one width
+    *width = 0;
+    if (ErrorCode e = Art(path, a))
+        return e;
+    if (a->s.kind != kVtgArtPath)
+        return kWrongArtKindErr;
+    const auto n = static_cast<int32_t>(a->s.segments.size());
+    const int32_t pieces = a->s.closed ? n : std::max(n - 1, 1);
+    if (segment < 0 || segment >= pieces)
+        return kBadParameterErr;
+    *width = a->s.style.stroke.on != 0 ? a->s.style.stroke.width : 0;
+    return kNoErr;
+}
+
 const PathSuite kPath = {&GetPathSegmentCount, &SetPathSegmentCount, &GetPathSegments,
                          &SetPathSegments,     &GetPathClosed,       &SetPathClosed,
-                         &GetPathStyle,        &SetPathStyle};
+                         &GetPathStyle,        &SetPathStyle,        &GetPathStrokeWidthAt};
 
 } // namespace
 
 void PublishPathSuite(SuiteBroker& broker) {
+    // Version 2 adds to the end of version 1's table: one table serves both.
+    broker.publish(kPathSuiteName, 1, &kPath);
     broker.publish(kPathSuiteName, kPathSuiteVersion, &kPath);
 }
 

@@ -24,6 +24,7 @@ void PublishCoreSuites(SuiteBroker& broker) {
     PublishActionSuite(broker);
     PublishPathfinderSuite(broker);
     PublishArtConverterSuite(broker);
+    PublishSymbolSuites(broker);
 }
 
 ErrorCode CopyOut(const std::string& text, char* buffer, std::size_t size) {

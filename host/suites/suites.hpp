@@ -30,6 +30,7 @@ void PublishPluginGroupSuite(SuiteBroker& broker);    // live-object kinds, part
 void PublishActionSuite(SuiteBroker& broker);         // recordable actions and value blocks
 void PublishPathfinderSuite(SuiteBroker& broker);     // shape union (optional)
 void PublishArtConverterSuite(SuiteBroker& broker);   // text to outlines (optional)
+void PublishSymbolSuites(SuiteBroker& broker);        // symbol library and expansion (optional)
 
 // Copies text into a caller's buffer of `size` bytes, cutting on a UTF-8
 // character boundary and always terminating. Returns kBufferTooSmallErr when

@@ -107,6 +107,11 @@ bool ReadEntry(pugi::xml_node e, std::string& key, doc::Entry& entry) {
         entry.text = value;
         return true;
     }
+    if (type == "symbol") { // a symbol of the library, by name
+        entry.type = kVtgEntrySymbol;
+        entry.text = value;
+        return !value.empty();
+    }
     if (type == "real") {
         entry.type = kVtgEntryReal;
         const auto r = std::from_chars(value.data(), value.data() + value.size(), entry.real);
@@ -136,6 +141,10 @@ void AppendEntry(std::string& out, const std::string& key, const doc::Entry& ent
         break;
     case kVtgEntryReal:
         out += "real\" value=\"" + ExactNumber(entry.real);
+        break;
+    case kVtgEntrySymbol:
+        out += "symbol\" value=\"";
+        AppendEscaped(out, entry.text);
         break;
     default:
         out += "string\" value=\"";

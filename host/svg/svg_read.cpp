@@ -20,6 +20,7 @@
 #include "host/svg/svg.hpp"
 #include "host/svg/svg_codec.hpp"
 #include "host/svg/svg_style.hpp"
+#include "host/svg/svg_symbols.hpp"
 
 namespace hostapp::svg {
 
@@ -1135,6 +1136,11 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
     Inherited inh;
     std::vector<doc::XmlAttr> split; // kept above
     if (!style(root, inh, split, fault))
+        return false;
+    // Symbol definitions become the document's symbol library.
+    if (!ReadSymbols(root, store_, d_, [&](pugi::xml_node e, ArtNode* definition) {
+            return children(e, definition, kSymbolSpace, inh, fault);
+        }))
         return false;
     // Layers as the host wrote them; other top-level art joins a layer of its own.
     doc::LayerNode* loose = nullptr;

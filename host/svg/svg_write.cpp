@@ -10,6 +10,7 @@
 #include "host/svg/svg.hpp"
 #include "host/svg/svg_codec.hpp"
 #include "host/svg/svg_style.hpp"
+#include "host/svg/svg_symbols.hpp"
 #include "platform/file_write.hpp"
 
 namespace hostapp::svg {
@@ -863,11 +864,18 @@ std::string Writer::run() {
     out_ += ">\n";
     IdsOfXml(d_.defs, foreignIds_);
     ReferencedIds(d_.defs, ids_);
+    SymbolIds(d_, written_); // a symbol's id is its name: art takes another
     for (const doc::LayerNode* l : d_.layers)
         collectIds(l->group);
     ids_.insert(foreignIds_.begin(), foreignIds_.end());
     if (!d_.defs.empty())
         out_ += d_.defs + "\n";
+    WriteSymbols(d_, out_, [&](const ArtNode* definition, int depth) {
+        const VtgMatrix page = toSvg_;
+        toSvg_ = kSymbolSpace;
+        children(definition, depth);
+        toSvg_ = page;
+    });
     const size_t paintAt = out_.size();
     for (auto it = d_.layers.rbegin(); it != d_.layers.rend(); ++it) {
         const doc::LayerNode* l = *it;
