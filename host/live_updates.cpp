@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/api/vtg_symbol_suite.h"
@@ -64,11 +65,13 @@ int Depth(const ArtNode* art) {
 
 // The plug-in art whose edit group holds `art` (or `art` itself), every one
 // up the tree.
-void OwnersOf(ArtNode* art, std::vector<ArtNode*>& out) {
+// Adds the plug-in art holding `art` (itself included) to `out`, each once:
+// `listed` holds what `out` holds, so that a step touching thousands of
+// objects takes time in proportion to them.
+void OwnersOf(ArtNode* art, std::vector<ArtNode*>& out, std::unordered_set<ArtNode*>& listed) {
     for (ArtNode* a = art; a != nullptr; a = a->s.parent)
-        if (a->s.alive && a->s.kind == kVtgArtPlugin)
-            if (std::find(out.begin(), out.end(), a) == out.end())
-                out.push_back(a);
+        if (a->s.alive && a->s.kind == kVtgArtPlugin && listed.insert(a).second)
+            out.push_back(a);
 }
 
 ErrorCode UpdateList(Host& host, std::vector<ArtNode*>& arts, bool onlyChanged) {
@@ -192,8 +195,9 @@ ErrorCode UpdateChangedPluginArt(Host& host, doc::Document& document) {
     std::vector<ArtNode*> arts;
     if (ErrorCode err = ReportSymbolChanges(host, document, arts))
         return err;
+    std::unordered_set<ArtNode*> listed(arts.begin(), arts.end());
     for (const auto& [art, state] : document.pending.saved)
-        OwnersOf(art, arts);
+        OwnersOf(art, arts, listed);
     if (arts.empty())
         return kNoErr;
     return UpdateList(host, arts, true);
