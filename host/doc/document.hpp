@@ -83,6 +83,20 @@ struct ElementSource {
     // Style properties a style sheet of the file gave the element (or its
     // ancestors): written in its style attribute, which overrides the sheet.
     std::vector<std::string> sheet;
+    // A gradient of the file that became the art's fill or stroke: the
+    // reference as written, the paint it gave and a fingerprint of that
+    // gradient. While the art still has that paint, the reference is
+    // written back and the file's gradient stands for it. A gradient the
+    // writer made (`own`; reading drops it) is made again, with its
+    // placement as written.
+    struct FilePaint {
+        std::string url;
+        VtgColor color{};
+        uint64_t gradient = 0;
+        bool own = false;
+        std::string placement; // own: its gradientTransform as written
+    };
+    FilePaint fill, stroke;
 };
 
 // Everything undo saves and restores of one art object.

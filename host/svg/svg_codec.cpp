@@ -66,6 +66,28 @@ uint64_t Fingerprint(const doc::ArtState& s, const VtgMatrix& frame) {
     return h.h;
 }
 
+uint64_t Fingerprint(const doc::GradientNode& g) {
+    Hasher h;
+    h.add(static_cast<uint64_t>(static_cast<uint32_t>(g.type)) << 32 |
+          static_cast<uint32_t>(g.spread));
+    h.add(g.focus.x);
+    h.add(g.focus.y);
+    for (const VtgGradientStop& s : g.stops) {
+        for (double v : {s.offset, s.midpoint, s.opacity, s.color.c[0], s.color.c[1], s.color.c[2],
+                         s.color.c[3], s.color.tint})
+            h.add(v);
+        h.add(static_cast<uint64_t>(static_cast<uint32_t>(s.color.kind)) << 32 |
+              static_cast<uint32_t>(s.color.spotKind));
+        for (const char* c = s.color.spotName; c < s.color.spotName + sizeof s.color.spotName && *c;
+             ++c)
+            h.add(static_cast<uint64_t>(static_cast<unsigned char>(*c)));
+    }
+    h.add(static_cast<uint64_t>(g.stops.size()));
+    for (char c : g.name)
+        h.add(static_cast<uint64_t>(static_cast<unsigned char>(c)));
+    return h.h;
+}
+
 VtgMatrix Inverse(const VtgMatrix& m) {
     const double det = m.a * m.d - m.b * m.c;
     if (det == 0 || !std::isfinite(det))

@@ -22,6 +22,9 @@ VtgColor NoColor();
 // element as read still says the same.
 uint64_t Fingerprint(const doc::ArtState& s, const VtgMatrix& frame);
 
+// A fingerprint of a gradient's type, stops, focus, spread and name.
+uint64_t Fingerprint(const doc::GradientNode& g);
+
 // The inverse of an affine matrix (the identity for a singular one).
 VtgMatrix Inverse(const VtgMatrix& m);
 

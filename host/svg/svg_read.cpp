@@ -334,7 +334,6 @@ void Reader::indexIds() {
     root_.traverse(indexer);
 }
 
-
 // Gradient for a url naming a linear or radial gradient of the file,
 // pattern for anything else.
 int32_t Reader::urlKind(const std::string& reference) {
@@ -1017,13 +1016,30 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         art->s.style = MakeStyle(inh, ctm);
         // Gradients become the art's own paint; what cannot be read as one
         // stays the file's reference, kept as written.
+        // The reference stays with the element's source, written back while
+        // the art keeps the paint it gave.
         std::string fillUrl = inh.fillUrl, strokeUrl = inh.strokeUrl;
-        if (!fillUrl.empty() && hasBox && art->s.style.fill.color.kind == kVtgColorGradient &&
-            gradientPaint(fillUrl, ctm, userBox, art->s.style.fill.color))
-            fillUrl.clear();
-        if (!strokeUrl.empty() && hasBox && art->s.style.stroke.color.kind == kVtgColorGradient &&
-            gradientPaint(strokeUrl, ctm, userBox, art->s.style.stroke.color))
-            strokeUrl.clear();
+        doc::ElementSource::FilePaint fillPaint, strokePaint;
+        const auto filePaint = [&](std::string& url, VtgColor& color,
+                                   doc::ElementSource::FilePaint& kept) {
+            if (url.empty() || !hasBox || color.kind != kVtgColorGradient ||
+                !gradientPaint(url, ctm, userBox, color))
+                return;
+            // The writer's own gradients are dropped on reading: one is made
+            // again when saving.
+            const auto named = idNodes_.find(UrlId(url));
+            const pugi::xml_node holder =
+                named != idNodes_.end() ? named->second.parent() : pugi::xml_node();
+            const bool own = std::strcmp(holder.name(), "defs") == 0 &&
+                             std::strcmp(holder.attribute("vtg:kind").value(), "paint") == 0;
+            doc::GradientNode* g = nullptr;
+            if (store_.gradient(color.gradient, g) == kNoErr)
+                kept = {Trim(url), color, Fingerprint(*g), own,
+                        own ? named->second.attribute("gradientTransform").value() : ""};
+            url.clear();
+        };
+        filePaint(fillUrl, art->s.style.fill.color, fillPaint);
+        filePaint(strokeUrl, art->s.style.stroke.color, strokePaint);
         for (VtgFillStyle* f : {&art->s.style.fill}) {
             if (pugi::xml_attribute a = e.attribute("vtg:fill");
                 a && !DecodeColor(a.value(), f->color))
@@ -1072,6 +1088,8 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         }
         auto src = source(e, true, local);
         src->sheet = inh.sheet;
+        src->fill = std::move(fillPaint);
+        src->stroke = std::move(strokePaint);
         if (!compound) {
             if (!subs.empty()) {
                 art->s.segments = std::move(subs[0].segments);

@@ -172,9 +172,18 @@ private:
     // The reference to a gradient element made for a gradient paint (added to
     // the paint definitions); empty when the paint names no gradient.
     std::string gradient(const VtgColor& c);
+    // What the file said of a gradient the art still paints with as it
+    // was read, in the same frame; null when there is none.
+    const doc::ElementSource::FilePaint* filePaint(const ArtNode* a,
+                                                   const doc::ElementSource::FilePaint& kept,
+                                                   int32_t on, const VtgColor& c) const;
+    // A fill or stroke: the file's reference while the art still has the
+    // file's gradient, else the model's paint.
+    void paintOf(const ArtNode* a, const char* name, const doc::ElementSource::FilePaint* kept,
+                 int32_t on, const VtgColor& c);
     // The paint attributes; `k` is the scale from the element's user space
-    // to the document.
-    void style(const ArtNode* a, double k);
+    // to the document, `toElement` the document to that user space.
+    void style(const ArtNode* a, double k, const VtgMatrix& toElement);
     // A paint property: an attribute (none for a default), or a declaration
     // of the style attribute where a style sheet gave the art this property.
     void prop(const char* name, const std::string& value, bool byDefault = false);
@@ -233,14 +242,16 @@ private:
     // Writing the result of live effects: the reader makes it again from its
     // source, so it is written for other viewers only, to a thousandth.
     bool effectResult_ = false;
-    std::set<std::string> ids_;        // ids the document already uses
-    std::set<std::string> foreignIds_; // ids in XML kept as read
-    std::set<std::string> written_;    // ids written so far
-    int clips_ = 0;                    // clip paths written so far
-    int paints_ = 0;                   // gradient elements written so far
-    std::string paintDefs_;            // the gradient elements of the art's paint
+    std::set<std::string> ids_;                       // ids the document already uses
+    std::set<std::string> foreignIds_;                // ids in XML kept as read
+    std::set<std::string> written_;                   // ids written so far
+    int clips_ = 0;                                   // clip paths written so far
+    int paints_ = 0;                                  // gradient elements written so far
+    std::string paintDefs_;                           // the gradient elements of the art's paint
     const std::vector<std::string>* sheet_ = nullptr; // the art's properties from a sheet
     std::string sheetStyle_;                          // their declarations
+    VtgMatrix toElement_{}; // document to the user space of the element being written
+    std::string placement_; // a gradient's placement as read, when it is still that
     std::string fault_;
 };
 
@@ -337,16 +348,20 @@ std::string Writer::gradient(const VtgColor& c) {
         id = "vtg-paint-" + std::to_string(++paints_);
     while (ids_.count(id) != 0);
     ids_.insert(id);
-    // Gradient space to SVG user space: the paint matrix, then the page flip.
-    const VtgMatrix t = doc::Concat(c.paintMatrix, toSvg_);
+    // Gradient space to the user space of the element that refers to it.
+    // As read when the art still has it there: computed again, the last
+    // bits could differ.
+    const VtgMatrix t = doc::Concat(c.paintMatrix, toElement_);
     std::string m = "matrix(";
     for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
         check(v, "a gradient placement");
         if (m.back() != '(')
             m += ' ';
-        AppendNumber(m, v);
+        AppendShortest(m, v);
     }
     m += ')';
+    if (!placement_.empty())
+        m = placement_;
     std::string& o = paintDefs_;
     const bool radial = g->type == kVtgGradientRadial;
     o += radial ? "    <radialGradient" : "    <linearGradient";
@@ -355,12 +370,16 @@ std::string Writer::gradient(const VtgColor& c) {
         o += " cx=\"0\" cy=\"0\" r=\"1\"";
         if (g->focus.x != 0 || g->focus.y != 0) {
             check(g->focus, "a gradient focus");
-            o += " fx=\"" + FormatNumber(g->focus.x) + "\" fy=\"" + FormatNumber(g->focus.y) + "\"";
+            o += " fx=\"" + FormatShortest(g->focus.x) + "\" fy=\"" + FormatShortest(g->focus.y) +
+                 "\"";
         }
     } else {
         o += " x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"";
     }
-    o += " gradientTransform=\"" + m + "\"";
+    checkText(m, "a gradient placement");
+    o += " gradientTransform=\"";
+    AppendEscaped(o, m);
+    o += '"';
     if (g->spread == kVtgSpreadReflect)
         o += " spreadMethod=\"reflect\"";
     else if (g->spread == kVtgSpreadRepeat)
@@ -374,10 +393,11 @@ std::string Writer::gradient(const VtgColor& c) {
     o += ">\n";
     const auto stop = [&](double offset, const double rgb[3], double opacity, const VtgColor* exact,
                           double midpoint, bool mid) {
-        o += "      <stop offset=\"" + FormatNumber(offset) + "\" stop-color=\"" +
-             HexColor(rgb[0], rgb[1], rgb[2]) + "\"";
+        // The half-way stop is dropped on reading: written for viewers only.
+        o += "      <stop offset=\"" + (mid ? FormatNumber(offset) : FormatShortest(offset)) +
+             "\" stop-color=\"" + HexColor(rgb[0], rgb[1], rgb[2]) + "\"";
         if (opacity != 1)
-            o += " stop-opacity=\"" + FormatNumber(opacity) + "\"";
+            o += " stop-opacity=\"" + FormatShortest(opacity) + "\"";
         if (exact != nullptr) {
             PaintKind k;
             VtgColor back{};
@@ -518,24 +538,51 @@ void Writer::pathExtras(const ArtNode* a) {
     sheetStyle_.clear();
 }
 
-void Writer::style(const ArtNode* a, double k) {
+const doc::ElementSource::FilePaint* Writer::filePaint(const ArtNode* a,
+                                                       const doc::ElementSource::FilePaint& kept,
+                                                       int32_t on, const VtgColor& c) const {
+    doc::GradientNode* g = nullptr;
+    if (kept.url.empty() || on == 0 || c.kind != kVtgColorGradient ||
+        c.gradient != kept.color.gradient || !Same(c.paintMatrix, kept.color.paintMatrix) ||
+        !asRead(a) || d_.store == nullptr || d_.store->gradient(c.gradient, g) != kNoErr ||
+        Fingerprint(*g) != kept.gradient)
+        return nullptr;
+    return &kept;
+}
+
+void Writer::paintOf(const ArtNode* a, const char* name, const doc::ElementSource::FilePaint* kept,
+                     int32_t on, const VtgColor& c) {
+    if (kept != nullptr && !kept->own) {
+        prop(name, kept->url);
+        return;
+    }
+    if (kept != nullptr)
+        placement_ = kept->placement;
+    const bool keptAttr = std::any_of(a->s.extra.begin(), a->s.extra.end(), [&](const auto& x) {
+        return x.first == name && KeptApplies(a->s, x.first);
+    });
+    if (!keptAttr)
+        paint(name, c, on != 0);
+    placement_.clear();
+}
+
+void Writer::style(const ArtNode* a, double k, const VtgMatrix& toElement) {
     const VtgPathStyle& s = a->s.style;
+    toElement_ = toElement;
     // What a style sheet of the file gives the art goes into its style
     // attribute, which overrides the sheet, defaults too.
     sheet_ = a->s.source != nullptr && !a->s.source->sheet.empty() ? &a->s.source->sheet : nullptr;
     sheetStyle_.clear();
-    const auto kept = [&](const char* n) {
-        return std::any_of(a->s.extra.begin(), a->s.extra.end(), [&](const doc::XmlAttr& x) {
-            return x.first == n && KeptApplies(a->s, x.first);
-        });
-    };
-    if (!kept("fill"))
-        paint("fill", s.fill.color, s.fill.on != 0);
+    // A gradient of the file that nothing changed stays the file's.
+    const doc::ElementSource* src = a->s.source.get();
+    paintOf(a, "fill", src != nullptr ? filePaint(a, src->fill, s.fill.on, s.fill.color) : nullptr,
+            s.fill.on, s.fill.color);
     prop("fill-rule", s.fill.evenOdd != 0 ? "evenodd" : "nonzero", s.fill.evenOdd == 0);
     if (s.fill.overprint != 0)
         attr("vtg:fill-overprint", "1");
-    if (!kept("stroke"))
-        paint("stroke", s.stroke.color, s.stroke.on != 0);
+    paintOf(a, "stroke",
+            src != nullptr ? filePaint(a, src->stroke, s.stroke.on, s.stroke.color) : nullptr,
+            s.stroke.on, s.stroke.color);
     if (s.stroke.overprint != 0)
         attr("vtg:stroke-overprint", "1");
     if (!(s.stroke.width >= 0))
@@ -656,7 +703,7 @@ void Writer::path(const ArtNode* a, int depth) {
         for (const auto& [k, v] : src.geometry)
             if (!own(k))
                 attr(k.c_str(), v);
-        style(a, Scale(doc::Concat(src.frame, ctm_)));
+        style(a, Scale(doc::Concat(src.frame, ctm_)), doc::Concat(toLocal_, Inverse(src.frame)));
         pathExtras(a);
         flags(a);
         if (compound)
@@ -712,7 +759,7 @@ void Writer::path(const ArtNode* a, int depth) {
         }
     }
     rawAttr("d", d);
-    style(a, Scale(ctm_));
+    style(a, Scale(ctm_), toLocal_);
     pathExtras(a);
     flags(a);
     if (compound)
@@ -1060,8 +1107,8 @@ std::string Writer::run() {
     check(d_.viewBoxX, "the page origin");
     check(d_.viewBoxY, "the page origin");
     extra(d_.rootExtra);
-    attr("viewBox", FormatNumber(d_.viewBoxX) + " " + FormatNumber(d_.viewBoxY) + " " +
-                        FormatNumber(d_.width) + " " + FormatNumber(d_.height));
+    attr("viewBox", FormatShortest(d_.viewBoxX) + " " + FormatShortest(d_.viewBoxY) + " " +
+                        FormatShortest(d_.width) + " " + FormatShortest(d_.height));
     if (d_.rulerUnits != kVtgUnitPoints)
         attr("vtg:ruler-units", std::to_string(d_.rulerUnits));
     if (d_.colorModel != kVtgColorModelRGB)
@@ -1069,6 +1116,10 @@ std::string Writer::run() {
     out_ += ">\n";
     IdsOfXml(d_.defs, foreignIds_);
     ReferencedIds(d_.defs, ids_);
+    for (const Document::Outside& o : d_.outside) {
+        IdsOfXml(o.xml, foreignIds_);
+        ReferencedIds(o.xml, ids_);
+    }
     for (const doc::LayerNode* l : d_.layers)
         collectIds(l->group);
     ids_.insert(foreignIds_.begin(), foreignIds_.end());

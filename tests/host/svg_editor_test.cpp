@@ -148,6 +148,79 @@ TEST(SvgEditor, FixturesReopenByteIdenticallyRenderTheSameAndKeepIdsUnique) {
     }
 }
 
+// A file's gradient that nothing changed is saved as the file's reference;
+// one a change made the host's own is placed in the user space of the
+// element that refers to it (a group's and the element's own transform),
+// so either way the picture stays. (No turn or skew above a bounding-box
+// gradient: rsvg-convert 2.54 paints that unlike Inkscape and the
+// specification.)
+TEST(SvgEditor, FileGradientsStayTheFilesUntilChangedAndShowTheSameEitherWay) {
+    const std::string file =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-20 -10 200 120\">"
+        "<defs><linearGradient id=\"box\"><stop offset=\"0\" stop-color=\"red\"/>"
+        "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+        "<radialGradient id=\"user\" gradientUnits=\"userSpaceOnUse\" cx=\"20\" cy=\"10\" "
+        "r=\"25\" fx=\"12\" fy=\"6\"><stop offset=\"0\" stop-color=\"#ffee00\"/>"
+        "<stop offset=\"1\" stop-color=\"#006633\"/></radialGradient></defs>"
+        "<g transform=\"translate(60 20) scale(1.2 0.9)\">"
+        "<rect id=\"r\" width=\"60\" height=\"30\" transform=\"translate(5 -3)\" "
+        "fill=\"url(#box)\" stroke=\"url(#user)\" stroke-width=\"4\"/>"
+        "<g transform=\"rotate(30) scale(1.5 0.8)\"><ellipse id=\"e\" cx=\"20\" cy=\"60\" "
+        "rx=\"30\" ry=\"20\" transform=\"rotate(-20 20 60)\" style=\"fill:url(#user)\"/>"
+        "</g></g></svg>";
+    struct Case {
+        const char* name;
+        bool renameGradients; // the paint is the host's own from then on
+        bool flipCorners;     // the element is rewritten as a path
+    } cases[] = {{"unchanged", false, false},
+                 {"gradients changed", true, false},
+                 {"art rewritten", false, true},
+                 {"both", true, true}};
+    const bool render = HaveRenderer();
+    Picture original;
+    if (render) {
+        ASSERT_TRUE(Render(file, "gradients.in", original));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocStore store;
+        Document* d = Read(store, file);
+        ASSERT_NE(d, nullptr);
+        for (const char* id : {"r", "e"}) {
+            ArtNode* a = Find(*d, id);
+            ASSERT_NE(a, nullptr);
+            for (const VtgColor* paint : {&a->s.style.fill.color, &a->s.style.stroke.color}) {
+                hostapp::doc::GradientNode* g = nullptr;
+                if (c.renameGradients && paint->kind == kVtgColorGradient &&
+                    store.gradient(paint->gradient, g) == kNoErr)
+                    g->name = "renamed";
+            }
+            if (c.flipCorners)
+                for (PathSegment& seg : a->s.segments)
+                    seg.corner = seg.corner != 0 ? 0 : 1;
+        }
+        const std::string out = WriteSvgText(*d);
+        const bool own = c.renameGradients || c.flipCorners;
+        EXPECT_EQ(out.find("url(#box)") == std::string::npos, own) << out;
+        EXPECT_EQ(out.find("vtg:kind=\"paint\"") != std::string::npos, own) << out;
+        EXPECT_EQ(out.find("<rect id=\"r\"") == std::string::npos, c.flipCorners) << out;
+        Document* back = Read(store, out);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(WriteSvgText(*back), out);
+        if (!render)
+            continue;
+        Picture after;
+        ASSERT_TRUE(Render(out, "gradients.out", after));
+        int largest = 0;
+        size_t differing = 0;
+        Compare(original, after, largest, differing);
+        // A gradient placed by another matrix may round a step apart over
+        // its area; a misplaced one differs by far more.
+        EXPECT_LE(largest, 8);
+        EXPECT_LE(differing, original.rgba.size() / 4 / 200);
+    }
+}
+
 TEST(SvgEditor, LayersOpenAsHostLayersAndSaveAsTheEditorsLayers) {
     DocStore store;
     Document* d = Read(store, Slurp(SourceDir() + "/tests/fixtures/inkscape_layers.svg"));

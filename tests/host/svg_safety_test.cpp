@@ -303,7 +303,8 @@ TEST(SvgSafety, ReadingRefusesWhatCannotBeWrittenBack) {
     Document* back = nullptr;
     ASSERT_TRUE(ReadSvgText(store, saved, "saved.svg", back, err)) << err.message << "\n" << saved;
     EXPECT_EQ(Write(*back), saved);
-    EXPECT_NE(saved.find("viewBox=\"0 0 0.000001 10\""), std::string::npos) << saved;
+    // Written in its shortest exact form.
+    EXPECT_NE(saved.find("viewBox=\"0 0 1e-06 10\""), std::string::npos) << saved;
 }
 
 TEST(SvgSafety, ReadingStopsAtTheSizeLimit) {
