@@ -204,6 +204,11 @@ bool ScriptRunner::executeDoc(const std::vector<std::string>& words, std::string
                     reason = "select: no art with id \"" + words[i] + "\"";
                     return true;
                 }
+                if (hostapp::doc::Untouchable(found)) {
+                    reason = "select: art \"" + words[i] +
+                             "\" is locked or in a locked layer: no feature changes it";
+                    return true;
+                }
                 chosen.push_back(found);
             }
         }

@@ -298,8 +298,8 @@ TEST(Paint, AReferenceToNothingNeverNamesAWrittenGradient) {
     std::string body = "<defs><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
                        "</linearGradient></defs>";
     for (int i = 0; i < 3; ++i)
-        body += "<rect id=\"r" + std::to_string(i) +
-                "\" width=\"9\" height=\"9\" fill=\"url(#g)\"/>";
+        body +=
+            "<rect id=\"r" + std::to_string(i) + "\" width=\"9\" height=\"9\" fill=\"url(#g)\"/>";
     body += "<rect id=\"lost\" width=\"9\" height=\"9\" fill=\"url(#vtg-paint-2)\" "
             "stroke=\"url(#vtg-clip-1)\"/>";
     Document* d = Read(store, Svg(body));

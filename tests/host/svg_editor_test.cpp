@@ -275,6 +275,21 @@ TEST(SvgEditor, LayersOpenAsHostLayersAndSaveAsTheEditorsLayers) {
                            "inkscape:groupmode=\"layer\">"),
               std::string::npos)
         << written;
+
+    // An art whose id an element outside the layers has is written with a
+    // derived one: ids stay unique.
+    Document* clash = Read(store, "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                  "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/"
+                                  "sodipodi-0.dtd\" xmlns:inkscape=\"http://www.inkscape.org/"
+                                  "namespaces/inkscape\" viewBox=\"0 0 10 10\">"
+                                  "<sodipodi:namedview id=\"view\"/><g id=\"l\" "
+                                  "inkscape:groupmode=\"layer\"><rect id=\"view\" width=\"5\" "
+                                  "height=\"5\"/></g><metadata id=\"l\"/></svg>");
+    ASSERT_NE(clash, nullptr);
+    const std::string unique = WriteSvgText(*clash);
+    EXPECT_EQ(DuplicateIds(unique), 0u) << unique;
+    EXPECT_NE(unique.find("<sodipodi:namedview id=\"view\"/>"), std::string::npos) << unique;
+    EXPECT_EQ(WriteSvgText(*Read(store, unique)), unique);
 }
 
 TEST(SvgEditor, ElementKindsTransformsAndCommentsStayUntilAFeatureChangesTheArt) {
