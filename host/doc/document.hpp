@@ -231,6 +231,11 @@ public:
         std::string xml;
     };
     std::vector<Outside> outside;
+    // The properties the file's style sheets set: every path states them in
+    // its style attribute, which overrides the sheet, so that a rule that
+    // comes to match an art (renamed, moved, made by a feature) changes
+    // nothing on reopening.
+    std::vector<std::string> sheetProperties;
     double viewBoxX = 0, viewBoxY = 0;
 
     Transaction pending;

@@ -1366,6 +1366,7 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
             for (pugi::xml_node st : c.children("style"))
                 sheet(st);
     }
+    d_.sheetProperties = sheet_.properties();
     Inherited inh;
     std::vector<doc::XmlAttr> split; // kept above
     if (!style(root, inh, split, fault))

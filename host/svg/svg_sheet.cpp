@@ -235,4 +235,14 @@ void StyleSheet::match(pugi::xml_node e, std::vector<Declaration>& normal,
     }
 }
 
+std::vector<std::string> StyleSheet::properties() const {
+    std::vector<std::string> out;
+    for (const Rule& r : rules_)
+        for (const auto* list : {&r.normal, &r.important})
+            for (const Declaration& d : *list)
+                if (std::find(out.begin(), out.end(), d.first) == out.end())
+                    out.push_back(d.first);
+    return out;
+}
+
 } // namespace hostapp::svg

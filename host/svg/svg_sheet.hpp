@@ -19,6 +19,8 @@ public:
     // cannot apply is named once in `unsupported` and left out.
     void add(const std::string& css, std::vector<std::string>& unsupported);
     bool empty() const { return rules_.empty(); }
+    // Every property some rule declares, each once.
+    std::vector<std::string> properties() const;
     // The declarations that apply to `e`, lowest precedence first:
     // `normal` and, separately, those marked !important.
     void match(pugi::xml_node e, std::vector<Declaration>& normal,

@@ -250,6 +250,7 @@ private:
     std::string paintDefs_;                           // the gradient elements of the art's paint
     const std::vector<std::string>* sheet_ = nullptr; // the art's properties from a sheet
     std::string sheetStyle_;                          // their declarations
+    std::vector<std::string> sheetProps_;             // the sheets' and the art's own ones
     VtgMatrix toElement_{}; // document to the user space of the element being written
     std::string placement_; // a gradient's placement as read, when it is still that
     std::string fault_;
@@ -556,7 +557,14 @@ void Writer::paintOf(const ArtNode* a, const char* name, const doc::ElementSourc
         prop(name, kept->url);
         return;
     }
-    if (kept != nullptr)
+    // The placement as read, where it gives the paint exactly as the reader
+    // makes it (the writer's form of gradient; a file's own other form is
+    // written from the model).
+    VtgMatrix t{};
+    size_t at = 0;
+    std::string why;
+    if (kept != nullptr && ParseTransform(kept->placement, t, at, why) &&
+        Same(doc::Concat(t, doc::Concat(a->s.source->frame, ctm_)), c.paintMatrix))
         placement_ = kept->placement;
     const bool keptAttr = std::any_of(a->s.extra.begin(), a->s.extra.end(), [&](const auto& x) {
         return x.first == name && KeptApplies(a->s, x.first);
@@ -571,7 +579,12 @@ void Writer::style(const ArtNode* a, double k, const VtgMatrix& toElement) {
     toElement_ = toElement;
     // What a style sheet of the file gives the art goes into its style
     // attribute, which overrides the sheet, defaults too.
-    sheet_ = a->s.source != nullptr && !a->s.source->sheet.empty() ? &a->s.source->sheet : nullptr;
+    sheetProps_ = d_.sheetProperties;
+    if (a->s.source != nullptr)
+        for (const std::string& p : a->s.source->sheet)
+            if (std::find(sheetProps_.begin(), sheetProps_.end(), p) == sheetProps_.end())
+                sheetProps_.push_back(p);
+    sheet_ = sheetProps_.empty() ? nullptr : &sheetProps_;
     sheetStyle_.clear();
     // A gradient of the file that nothing changed stays the file's.
     const doc::ElementSource* src = a->s.source.get();

@@ -221,6 +221,53 @@ TEST(SvgEditor, FileGradientsStayTheFilesUntilChangedAndShowTheSameEitherWay) {
     }
 }
 
+// A gradient in the writer's own definitions keeps its placement as
+// written only where that gives the paint the art has: one of another form
+// (bounding-box units, another vector) is placed from the model.
+TEST(SvgEditor, TheHostsOwnGradientsKeepTheirPlacementOnlyWhereItIsThePaint) {
+    struct Case {
+        const char* gradient;
+        bool asWritten;
+    } cases[] = {
+        {"gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\" "
+         "gradientTransform=\"matrix(30 10 -10 30 5 7)\"",
+         true},
+        {"gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"2\" y2=\"0\" "
+         "gradientTransform=\"matrix(30 10 -10 30 5 7)\"",
+         false},
+        {"x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\" gradientTransform=\"matrix(30 10 -10 30 5 7)\"",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gradient);
+        DocStore store;
+        Document* d = Read(store, std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                              "xmlns:vtg=\"urn:vertigon:host\" viewBox=\"0 0 "
+                                              "100 100\"><defs vtg:kind=\"paint\"><linearGradient "
+                                              "id=\"vtg-paint-1\" ") +
+                                      c.gradient +
+                                      "><stop offset=\"0\" stop-color=\"red\"/><stop "
+                                      "offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+                                      "</defs><rect id=\"r\" x=\"10\" y=\"20\" width=\"40\" "
+                                      "height=\"30\" fill=\"url(#vtg-paint-1)\"/></svg>");
+        ASSERT_NE(d, nullptr);
+        const VtgMatrix was = Find(*d, "r")->s.style.fill.color.paintMatrix;
+        const std::string out = WriteSvgText(*d);
+        EXPECT_EQ(out.find("matrix(30 10 -10 30 5 7)") != std::string::npos, c.asWritten) << out;
+        Document* back = Read(store, out);
+        ASSERT_NE(back, nullptr);
+        const VtgMatrix now = Find(*back, "r")->s.style.fill.color.paintMatrix;
+        for (auto [x, y] : {std::pair{now.a, was.a},
+                            {now.b, was.b},
+                            {now.c, was.c},
+                            {now.d, was.d},
+                            {now.tx, was.tx},
+                            {now.ty, was.ty}})
+            EXPECT_NEAR(x, y, 1e-9);
+        EXPECT_EQ(WriteSvgText(*back), out);
+    }
+}
+
 TEST(SvgEditor, LayersOpenAsHostLayersAndSaveAsTheEditorsLayers) {
     DocStore store;
     Document* d = Read(store, Slurp(SourceDir() + "/tests/fixtures/inkscape_layers.svg"));
@@ -445,6 +492,27 @@ TEST(SvgEditor, StyleSheetsGiveTheModelItsPaintAndSavedChangesOverrideThem) {
     EXPECT_NEAR(Find(*back, "accent")->s.style.fill.color.c[1], 0x66 / 255.0, 1e-9);
     EXPECT_EQ(Find(*back, "special")->s.style.stroke.width, 4);
     EXPECT_EQ(WriteSvgText(*back), out);
+
+    // Art a rule comes to match (renamed, or made by a feature where a rule
+    // reaches) keeps the model's paint on reopening, defaults too.
+    Find(*back, "plain")->s.name = "special";
+    ArtNode* made = hostapp::doc::CopyTree(*back, Find(*back, "deep"));
+    made->s.source = nullptr;
+    made->s.name = "made";
+    made->s.style.stroke.width = 1;
+    made->s.style.fill.color.c[0] = 0;
+    made->s.parent = Find(*back, "deep")->s.parent;
+    made->s.parent->s.children.insert(made->s.parent->s.children.begin(), made);
+    const std::string renamed = WriteSvgText(*back);
+    Document* again = Read(store, renamed);
+    ASSERT_NE(again, nullptr);
+    for (const char* id : {"special", "made"}) { // the renamed one is written first
+        const ArtNode* a = Find(*again, id);
+        ASSERT_NE(a, nullptr) << id << renamed;
+        EXPECT_EQ(a->s.style.stroke.width, 1) << id;
+    }
+    EXPECT_EQ(Find(*again, "made")->s.style.fill.color.c[0], 0);
+    EXPECT_EQ(WriteSvgText(*again), renamed);
 }
 
 TEST(SvgEditor, NumbersAreWrittenSoThatReopeningGivesTheSameDoubles) {
