@@ -123,6 +123,12 @@ private:
         check(p.x, what);
         check(p.y, what);
     }
+    // A point written in the user space being written, where the reader
+    // maps it to: the document, then the root's user space, which it
+    // refuses beyond the limit.
+    void checkRoot(VtgPoint local, const char* what) {
+        check(doc::Apply(toSvg_, doc::Apply(ctm_, local)), what);
+    }
     // Colour values are stored exactly and read back at any finite size.
     void checkColor(const VtgColor& c) {
         for (double v : {c.c[0], c.c[1], c.c[2], c.c[3], c.tint})
@@ -688,6 +694,10 @@ bool Writer::data(const ArtNode* a, int depth, bool flat) {
 
 void Writer::matrix(const VtgMatrix& m) {
     const VtgMatrix t = doc::Concat(m, toLocal_);
+    // As the reader places it in the root's user space.
+    const VtgMatrix root = doc::Concat(doc::Concat(t, ctm_), toSvg_);
+    for (double v : {root.a, root.b, root.c, root.d, root.tx, root.ty})
+        check(v, "a transform");
     std::string s = "matrix(";
     for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
         check(v, "a transform");
@@ -747,9 +757,11 @@ void Writer::path(const ArtNode* a, int depth) {
             seg.anchor = svg(seg.anchor);
             seg.in = svg(seg.in);
             seg.out = svg(seg.out);
-            check(seg.anchor, "a coordinate");
-            check(seg.in, "a coordinate");
-            check(seg.out, "a coordinate");
+            for (VtgPoint p : {seg.anchor, seg.in, seg.out}) {
+                check(p, "a coordinate");
+                if (!effectResult_) // the reader makes that again
+                    checkRoot(p, "a coordinate");
+            }
         }
         if (!d.empty())
             d += ' ';

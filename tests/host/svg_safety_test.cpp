@@ -164,6 +164,42 @@ TEST(SvgSafety, ValuesTheReaderWouldRefuseStopTheSave) {
     EXPECT_NE(text.find("vtg:fill=\"5 0 1e+300 0 0 0 0|\""), std::string::npos) << text;
 }
 
+// In a scaled group a value may lie within the limit in the group's user
+// space and beyond it where the reader maps it: the save is refused, never
+// written unreadable.
+TEST(SvgSafety, ValuesBeyondTheLimitOnlyAfterTheGroupsTransformsStopTheSave) {
+    struct Case {
+        const char* what;
+        void (*spoil)(ArtNode* path, ArtNode* text);
+        const char* expected;
+    } cases[] = {
+        {"a path's point", [](ArtNode* p, ArtNode*) { p->s.segments[1].anchor.x = 2e9; },
+         "path 'p' has a coordinate beyond the limit of 1e9"},
+        {"a text's place", [](ArtNode*, ArtNode* t) { t->s.matrix.tx = 2e9; },
+         "text 't' has a transform beyond the limit of 1e9"},
+    };
+    for (const Case& c : cases) {
+        DocStore store;
+        Document* d = nullptr;
+        SvgError err;
+        ASSERT_TRUE(ReadSvgText(store,
+                                Svg("<g transform=\"scale(4)\"><path id=\"p\" d=\"M0 0L1 1\"/>"
+                                    "<text id=\"t\">a</text></g>"),
+                                "scaled.svg", d, err))
+            << err.message;
+        ArtNode* group = d->layers[0]->group->s.children.at(0);
+        ArtNode* path = nullptr;
+        ArtNode* text = nullptr;
+        for (ArtNode* a : group->s.children)
+            (a->s.name == "p" ? path : text) = a;
+        ASSERT_TRUE(path != nullptr && text != nullptr);
+        c.spoil(path, text);
+        std::string saved;
+        EXPECT_FALSE(hostapp::svg::WriteSvgText(*d, saved, err)) << c.what << "\n" << saved;
+        EXPECT_NE(err.message.find(c.expected), std::string::npos) << c.what << ": " << err.message;
+    }
+}
+
 TEST(SvgSafety, CopiesGetDerivedIdsThatStayTheSame) {
     DocStore store;
     Document* d = store.newDocument(100, 100);
