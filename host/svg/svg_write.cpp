@@ -356,8 +356,6 @@ std::string Writer::gradient(const VtgColor& c) {
     while (ids_.count(id) != 0);
     ids_.insert(id);
     // Gradient space to the user space of the element that refers to it.
-    // As read when the art still has it there: computed again, the last
-    // bits could differ.
     const VtgMatrix t = doc::Concat(c.paintMatrix, toElement_);
     std::string m = "matrix(";
     for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
@@ -367,6 +365,8 @@ std::string Writer::gradient(const VtgColor& c) {
         AppendShortest(m, v);
     }
     m += ')';
+    // As read where the art still has it there: computed again, the last
+    // bits could differ and a second save would not give the same text.
     if (!placement_.empty())
         m = placement_;
     std::string& o = paintDefs_;
