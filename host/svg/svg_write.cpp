@@ -267,10 +267,16 @@ std::string Writer::idFor(const std::string& name) {
         written_.insert(name);
         return name;
     }
+    // Derived ids keep clear of the names the writer gives its clips and
+    // gradients, but for a name that already starts like them: every id
+    // derived from it does.
+    const std::string base = name + "-";
+    const bool reserved = base.rfind("vtg-clip-", 0) == 0 || base.rfind("vtg-paint-", 0) == 0;
     for (int k = 2;; ++k) {
-        std::string derived = name + "-" + std::to_string(k);
+        std::string derived = base + std::to_string(k);
         if (ids_.count(derived) == 0 && written_.count(derived) == 0 &&
-            derived.rfind("vtg-clip-", 0) != 0 && derived.rfind("vtg-paint-", 0) != 0) {
+            (reserved ||
+             (derived.rfind("vtg-clip-", 0) != 0 && derived.rfind("vtg-paint-", 0) != 0))) {
             written_.insert(derived);
             ids_.insert(derived);
             return derived;
