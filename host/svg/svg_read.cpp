@@ -201,6 +201,7 @@ double Scale(const VtgMatrix& m) {
 bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& rest,
                    Fault& fault) {
     std::vector<doc::XmlAttr> props;
+    std::vector<bool> fromSheet; // by props' index: a style sheet's declaration
     for (pugi::xml_attribute a : e.attributes())
         if (StyleProperty(a.name()))
             props.emplace_back(a.name(), a.value());
@@ -219,8 +220,10 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
         note(normal);
         note(important);
         for (const auto& d : normal)
-            if (StyleProperty(d.first))
+            if (StyleProperty(d.first)) {
                 props.push_back(d);
+                fromSheet.resize(props.size(), true);
+            }
     }
     if (pugi::xml_attribute s = e.attribute("style")) {
         std::string kept; // the declarations that cannot stand as attributes
@@ -242,18 +245,35 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
         if (!kept.empty())
             rest.emplace_back("style", kept);
     }
+    fromSheet.resize(props.size(), false);
     for (const auto& d : important)
-        if (StyleProperty(d.first))
+        if (StyleProperty(d.first)) {
             props.push_back(d);
-    for (const auto& [k, v] : props) {
-        const std::string val = Trim(v);
+            fromSheet.resize(props.size(), true);
+        }
+    for (size_t i = 0; i < props.size(); ++i) {
+        const std::string& k = props[i].first;
+        const std::string val = Trim(props[i].second);
+        // A style sheet's declaration with a value that cannot be read is
+        // left out, as browsers do, and named in the warning.
+        const auto bad = [&](const std::string& why) {
+            if (!fromSheet[i])
+                return Fail(fault, e, why);
+            const std::string item = "declaration '" + k + ": " + val + "'";
+            if (std::find(unsupported_.begin(), unsupported_.end(), item) == unsupported_.end())
+                unsupported_.push_back(item);
+            return true;
+        };
         if (val == "inherit")
             continue;
         if (k == "fill" || k == "stroke") {
             PaintKind kind;
             VtgColor c{};
-            if (!ParsePaint(val, kind, c))
-                return Fail(fault, e, "bad colour '" + val + "' in " + k);
+            if (!ParsePaint(val, kind, c)) {
+                if (!bad("bad colour '" + val + "' in " + k))
+                    return false;
+                continue;
+            }
             if (kind == PaintKind::CurrentColor) {
                 kind = PaintKind::Color;
                 c = inh.current;
@@ -271,8 +291,11 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
                 inh.current = c;
         } else if (k == "stroke-width") {
             double w = 0;
-            if (!ParseLength(val, w, pd_) || w < 0)
-                return Fail(fault, e, "bad stroke-width '" + val + "'");
+            if (!ParseLength(val, w, pd_) || w < 0) {
+                if (!bad("bad stroke-width '" + val + "'"))
+                    return false;
+                continue;
+            }
             inh.strokeWidth = w;
         } else if (k == "stroke-linecap") {
             inh.cap = val == "round" ? kVtgCapRound : val == "square" ? kVtgCapSquare : kVtgCapButt;
@@ -282,14 +305,20 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
                                         : kVtgJoinMiter;
         } else if (k == "stroke-miterlimit") {
             double m = 0;
-            if (!Number(val, m) || m < 1)
-                return Fail(fault, e, "bad stroke-miterlimit '" + val + "'");
+            if (!Number(val, m) || m < 1) {
+                if (!bad("bad stroke-miterlimit '" + val + "'"))
+                    return false;
+                continue;
+            }
             inh.miter = m;
         } else if (k == "stroke-dasharray") {
             std::vector<double> dash;
             if (!ParseLengthList(val, dash, pd_) ||
-                std::any_of(dash.begin(), dash.end(), [](double x) { return x < 0; }))
-                return Fail(fault, e, "bad stroke-dasharray '" + val + "'");
+                std::any_of(dash.begin(), dash.end(), [](double x) { return x < 0; })) {
+                if (!bad("bad stroke-dasharray '" + val + "'"))
+                    return false;
+                continue;
+            }
             if (dash.size() % 2 == 1) { // an odd list repeats
                 const auto n = dash.size();
                 for (size_t i = 0; i < n; ++i)
@@ -300,8 +329,11 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
             inh.dash = dash;
         } else if (k == "stroke-dashoffset") {
             double o = 0;
-            if (!ParseLength(val, o, pd_))
-                return Fail(fault, e, "bad stroke-dashoffset '" + val + "'");
+            if (!ParseLength(val, o, pd_)) {
+                if (!bad("bad stroke-dashoffset '" + val + "'"))
+                    return false;
+                continue;
+            }
             inh.dashOffset = o;
         } else if (k == "fill-rule") {
             inh.evenOdd = val == "evenodd";

@@ -513,6 +513,28 @@ TEST(SvgEditor, StyleSheetsGiveTheModelItsPaintAndSavedChangesOverrideThem) {
     }
     EXPECT_EQ(Find(*again, "made")->s.style.fill.color.c[0], 0);
     EXPECT_EQ(WriteSvgText(*again), renamed);
+
+    // A rule's value that cannot be read is left out and named, as browsers
+    // leave it; the file opens (a layer group written around the art may
+    // make such a rule match on reopening).
+    SvgError bad;
+    Document* odd = Read(store,
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><style>"
+                         "g rect { stroke: #9; stroke-width: wide } rect { fill: #00f }</style>"
+                         "<g><rect id=\"r\" width=\"5\" height=\"5\"/></g></svg>",
+                         &bad);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(Find(*odd, "r")->s.style.stroke.on, 0);
+    EXPECT_EQ(Find(*odd, "r")->s.style.stroke.width, 1);
+    EXPECT_EQ(Find(*odd, "r")->s.style.fill.color.c[2], 1);
+    EXPECT_NE(bad.warning.find("declaration 'stroke: #9'"), std::string::npos) << bad.warning;
+    EXPECT_NE(bad.warning.find("declaration 'stroke-width: wide'"), std::string::npos);
+    // A style attribute's bad value is still an error of the file.
+    Document* none = nullptr;
+    EXPECT_FALSE(ReadSvgText(store,
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                             "<rect style=\"stroke:#9\" width=\"5\" height=\"5\"/></svg>",
+                             "bad.svg", none, bad));
 }
 
 TEST(SvgEditor, NumbersAreWrittenSoThatReopeningGivesTheSameDoubles) {
