@@ -206,6 +206,8 @@ bool SelectByIds(hostapp::doc::Document& d, const std::vector<std::string>& ids,
     for (hostapp::doc::LayerNode* l : d.layers) {
         if (!ids.empty())
             break;
+        if (l->locked || !l->visible)
+            continue; // as a user's select all passes them over
         for (hostapp::doc::ArtNode* a : l->group->s.children)
             if ((a->s.attributes & (kVtgArtLocked | kVtgArtHidden)) == 0)
                 chosen.push_back(a);
@@ -220,6 +222,10 @@ bool SelectByIds(hostapp::doc::Document& d, const std::vector<std::string>& ids,
             });
         if (found == nullptr) {
             reason = "no art with id \"" + id + "\"";
+            return false;
+        }
+        if (hostapp::doc::Untouchable(found)) {
+            reason = "art \"" + id + "\" is locked or in a locked layer: no feature changes it";
             return false;
         }
         chosen.push_back(found);

@@ -261,9 +261,10 @@ bool ScriptRunner::executeDoc(const std::vector<std::string>& words, std::string
         std::vector<hostapp::doc::ArtNode*> chosen;
         if (words.size() == 2 && words[1] == "all") {
             for (hostapp::doc::LayerNode* l : d->layers)
-                for (hostapp::doc::ArtNode* a : l->group->s.children)
-                    if ((a->s.attributes & kVtgArtLocked) == 0)
-                        chosen.push_back(a);
+                if (!l->locked)
+                    for (hostapp::doc::ArtNode* a : l->group->s.children)
+                        if ((a->s.attributes & kVtgArtLocked) == 0)
+                            chosen.push_back(a);
         } else if (!(words.size() == 2 && words[1] == "none")) {
             for (std::size_t i = 1; i < words.size(); ++i) {
                 hostapp::doc::ArtNode* found = nullptr;
@@ -275,6 +276,11 @@ bool ScriptRunner::executeDoc(const std::vector<std::string>& words, std::string
                     });
                 if (found == nullptr) {
                     reason = "select: no art with id \"" + words[i] + "\"";
+                    return true;
+                }
+                if (hostapp::doc::Untouchable(found)) {
+                    reason = "select: art \"" + words[i] +
+                             "\" is locked or in a locked layer: no feature changes it";
                     return true;
                 }
                 chosen.push_back(found);

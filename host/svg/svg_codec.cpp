@@ -1,6 +1,7 @@
 #include "host/svg/svg_codec.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,80 @@ VtgColor NoColor() {
     c.kind = kVtgColorNone;
     c.paintMatrix = doc::kIdentity;
     return c;
+}
+
+namespace {
+
+struct Hasher {
+    uint64_t h = 0x9E3779B97F4A7C15ULL;
+    void add(uint64_t v) {
+        h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    void add(double v) { add(std::bit_cast<uint64_t>(v == 0 ? 0.0 : v)); } // either zero
+    void add(const VtgMatrix& m) {
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+            add(v);
+    }
+    void add(const std::vector<PathSegment>& g, bool closed) {
+        add(static_cast<uint64_t>(g.size()) * 2 + (closed ? 1 : 0));
+        for (const PathSegment& p : g) {
+            for (double v : {p.anchor.x, p.anchor.y, p.in.x, p.in.y, p.out.x, p.out.y})
+                add(v);
+            add(static_cast<uint64_t>(p.corner));
+        }
+    }
+};
+
+} // namespace
+
+uint64_t Fingerprint(const doc::ArtState& s, const VtgMatrix& frame) {
+    Hasher h;
+    h.add(static_cast<uint64_t>(static_cast<uint32_t>(s.kind)));
+    h.add(frame);
+    if (s.kind == kVtgArtCompoundPath) {
+        for (const doc::ArtNode* c : s.children)
+            h.add(c->s.segments, c->s.closed);
+    } else if (s.kind == kVtgArtPath || s.kind == kVtgArtBrushedPath) {
+        h.add(s.segments, s.closed);
+    } else {
+        h.add(s.matrix);
+    }
+    return h.h;
+}
+
+uint64_t Fingerprint(const doc::GradientNode& g) {
+    Hasher h;
+    h.add(static_cast<uint64_t>(static_cast<uint32_t>(g.type)) << 32 |
+          static_cast<uint32_t>(g.spread));
+    h.add(g.focus.x);
+    h.add(g.focus.y);
+    for (const VtgGradientStop& s : g.stops) {
+        for (double v : {s.offset, s.midpoint, s.opacity, s.color.c[0], s.color.c[1], s.color.c[2],
+                         s.color.c[3], s.color.tint})
+            h.add(v);
+        h.add(static_cast<uint64_t>(static_cast<uint32_t>(s.color.kind)) << 32 |
+              static_cast<uint32_t>(s.color.spotKind));
+        for (const char* c = s.color.spotName; c < s.color.spotName + sizeof s.color.spotName && *c;
+             ++c)
+            h.add(static_cast<uint64_t>(static_cast<unsigned char>(*c)));
+    }
+    h.add(static_cast<uint64_t>(g.stops.size()));
+    for (char c : g.name)
+        h.add(static_cast<uint64_t>(static_cast<unsigned char>(c)));
+    return h.h;
+}
+
+VtgMatrix Inverse(const VtgMatrix& m) {
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det))
+        return doc::kIdentity;
+    return {m.d / det,
+            -m.b / det,
+            -m.c / det,
+            m.a / det,
+            (m.c * m.ty - m.d * m.tx) / det,
+            (m.b * m.tx - m.a * m.ty) / det};
 }
 
 std::string ExactNumber(double v) {

@@ -19,6 +19,7 @@
 #include "host/svg/path_data.hpp"
 #include "host/svg/svg.hpp"
 #include "host/svg/svg_codec.hpp"
+#include "host/svg/svg_sheet.hpp"
 #include "host/svg/svg_style.hpp"
 #include "host/svg/svg_symbols.hpp"
 
@@ -52,6 +53,8 @@ struct Inherited {
     double dashOffset = 0;
     bool evenOdd = false;
     std::string fillOpacity, strokeOpacity;
+    // The properties a style sheet gave the element or its ancestors.
+    std::vector<std::string> sheet;
 };
 
 class Reader {
@@ -59,10 +62,14 @@ public:
     Reader(doc::DocStore& store, Document& d) : store_(store), d_(d) {}
 
     bool read(pugi::xml_node root, Fault& fault);
+    // What the style sheets hold that is not applied, one item each.
+    const std::vector<std::string>& unsupported() const { return unsupported_; }
 
 private:
+    // Reads the elements of `parent` into `container`; comments after the
+    // last one go to `trailing` (none: they are dropped).
     bool children(pugi::xml_node parent, ArtNode* container, const VtgMatrix& ctm,
-                  const Inherited& inh, Fault& fault);
+                  const Inherited& inh, Fault& fault, std::string* trailing = nullptr);
     bool element(pugi::xml_node e, ArtNode* container, const VtgMatrix& ctm, const Inherited& inh,
                  Fault& fault);
     bool style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& rest, Fault& fault);
@@ -77,6 +84,11 @@ private:
                        VtgColor& out);
     void indexIds();
     bool common(pugi::xml_node e, ArtNode* art, Fault& fault);
+    // The source record of an art read from `e`: its geometry attributes
+    // (`geometry`: shapes; else only the transform), the comments before it.
+    std::shared_ptr<doc::ElementSource> source(pugi::xml_node e, bool geometry,
+                                               const VtgMatrix& local);
+    bool layer(pugi::xml_node c, doc::LayerNode* l, const Inherited& inh, Fault& fault);
     ArtNode* add(ArtNode* container, int32_t kind) {
         ArtNode* a = store_.newArt(d_, kind);
         a->s.parent = container;
@@ -94,6 +106,12 @@ private:
     std::map<std::string, pugi::xml_node> idNodes_;
     std::map<std::string, doc::GradientNode*> gradients_; // made from the file's elements by id
     bool idsIndexed_ = false;
+    // What percentages of the viewport are of: its width, its height and its
+    // normalised diagonal.
+    double pw_ = 0, ph_ = 0, pd_ = 0;
+    std::string comments_; // comments read since the last element
+    StyleSheet sheet_;
+    std::vector<std::string> unsupported_;
 };
 
 // Deeper nesting than this is refused rather than risking the stack.
@@ -151,6 +169,11 @@ bool StyleProperty(const std::string& n) {
 constexpr const char* kGeometry[] = {"d",  "x", "y",  "width", "height", "rx", "ry",    "cx",
                                      "cy", "r", "x1", "y1",    "x2",     "y2", "points"};
 
+bool IsGeometry(const char* n) {
+    return std::any_of(std::begin(kGeometry), std::end(kGeometry),
+                       [&](const char* g) { return std::strcmp(n, g) == 0; });
+}
+
 // Whether a CSS property of a style attribute can be kept as an attribute of
 // element `e`: a plain XML name that the element does not carry already and
 // that this reader does not read itself.
@@ -179,17 +202,43 @@ double Scale(const VtgMatrix& m) {
 bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& rest,
                    Fault& fault) {
     std::vector<doc::XmlAttr> props;
+    std::vector<bool> fromSheet; // by props' index: a style sheet's declaration
     for (pugi::xml_attribute a : e.attributes())
         if (StyleProperty(a.name()))
             props.emplace_back(a.name(), a.value());
+    // A style sheet overrides presentation attributes; the style attribute
+    // overrides the sheet, and the sheet's !important overrides that.
+    std::vector<Declaration> important;
+    if (!sheet_.empty()) {
+        std::vector<Declaration> normal;
+        sheet_.match(e, normal, important);
+        const auto note = [&](const std::vector<Declaration>& decls) {
+            for (const auto& [k, v] : decls)
+                if (StyleProperty(k) && k != "opacity" && k != "display" &&
+                    std::find(inh.sheet.begin(), inh.sheet.end(), k) == inh.sheet.end())
+                    inh.sheet.push_back(k);
+        };
+        note(normal);
+        note(important);
+        for (const auto& d : normal)
+            if (StyleProperty(d.first)) {
+                props.push_back(d);
+                fromSheet.resize(props.size(), true);
+            }
+    }
     if (pugi::xml_attribute s = e.attribute("style")) {
         std::string kept; // the declarations that cannot stand as attributes
         for (auto& p : ParseStyleAttribute(s.value())) {
-            if (StyleProperty(p.first))
+            if (StyleProperty(p.first)) {
                 props.push_back(p);
-            else if (AttributeOfItsOwn(e, p.first) &&
-                     std::none_of(rest.begin(), rest.end(),
-                                  [&](const doc::XmlAttr& x) { return x.first == p.first; }))
+                // Beside a style sheet, the style attribute stays where it
+                // overrides the sheet.
+                if (!sheet_.empty() && p.first != "opacity" && p.first != "display" &&
+                    std::find(inh.sheet.begin(), inh.sheet.end(), p.first) == inh.sheet.end())
+                    inh.sheet.push_back(p.first);
+            } else if (AttributeOfItsOwn(e, p.first) &&
+                       std::none_of(rest.begin(), rest.end(),
+                                    [&](const doc::XmlAttr& x) { return x.first == p.first; }))
                 rest.push_back(p); // other CSS properties are kept as attributes
             else
                 kept += (kept.empty() ? "" : "; ") + p.first + ": " + p.second;
@@ -197,15 +246,35 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
         if (!kept.empty())
             rest.emplace_back("style", kept);
     }
-    for (const auto& [k, v] : props) {
-        const std::string val = Trim(v);
+    fromSheet.resize(props.size(), false);
+    for (const auto& d : important)
+        if (StyleProperty(d.first)) {
+            props.push_back(d);
+            fromSheet.resize(props.size(), true);
+        }
+    for (size_t i = 0; i < props.size(); ++i) {
+        const std::string& k = props[i].first;
+        const std::string val = Trim(props[i].second);
+        // A style sheet's declaration with a value that cannot be read is
+        // left out, as browsers do, and named in the warning.
+        const auto bad = [&](const std::string& why) {
+            if (!fromSheet[i])
+                return Fail(fault, e, why);
+            const std::string item = "declaration '" + k + ": " + val + "'";
+            if (std::find(unsupported_.begin(), unsupported_.end(), item) == unsupported_.end())
+                unsupported_.push_back(item);
+            return true;
+        };
         if (val == "inherit")
             continue;
         if (k == "fill" || k == "stroke") {
             PaintKind kind;
             VtgColor c{};
-            if (!ParsePaint(val, kind, c))
-                return Fail(fault, e, "bad colour '" + val + "' in " + k);
+            if (!ParsePaint(val, kind, c)) {
+                if (!bad("bad colour '" + val + "' in " + k))
+                    return false;
+                continue;
+            }
             if (kind == PaintKind::CurrentColor) {
                 kind = PaintKind::Color;
                 c = inh.current;
@@ -223,8 +292,11 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
                 inh.current = c;
         } else if (k == "stroke-width") {
             double w = 0;
-            if (!ParseLength(val, w) || w < 0)
-                return Fail(fault, e, "bad stroke-width '" + val + "'");
+            if (!ParseLength(val, w, pd_) || w < 0) {
+                if (!bad("bad stroke-width '" + val + "'"))
+                    return false;
+                continue;
+            }
             inh.strokeWidth = w;
         } else if (k == "stroke-linecap") {
             inh.cap = val == "round" ? kVtgCapRound : val == "square" ? kVtgCapSquare : kVtgCapButt;
@@ -234,14 +306,20 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
                                         : kVtgJoinMiter;
         } else if (k == "stroke-miterlimit") {
             double m = 0;
-            if (!Number(val, m) || m < 1)
-                return Fail(fault, e, "bad stroke-miterlimit '" + val + "'");
+            if (!Number(val, m) || m < 1) {
+                if (!bad("bad stroke-miterlimit '" + val + "'"))
+                    return false;
+                continue;
+            }
             inh.miter = m;
         } else if (k == "stroke-dasharray") {
             std::vector<double> dash;
-            if (!ParseNumberList(val, dash) ||
-                std::any_of(dash.begin(), dash.end(), [](double x) { return x < 0; }))
-                return Fail(fault, e, "bad stroke-dasharray '" + val + "'");
+            if (!ParseLengthList(val, dash, pd_) ||
+                std::any_of(dash.begin(), dash.end(), [](double x) { return x < 0; })) {
+                if (!bad("bad stroke-dasharray '" + val + "'"))
+                    return false;
+                continue;
+            }
             if (dash.size() % 2 == 1) { // an odd list repeats
                 const auto n = dash.size();
                 for (size_t i = 0; i < n; ++i)
@@ -252,8 +330,11 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
             inh.dash = dash;
         } else if (k == "stroke-dashoffset") {
             double o = 0;
-            if (!ParseLength(val, o))
-                return Fail(fault, e, "bad stroke-dashoffset '" + val + "'");
+            if (!ParseLength(val, o, pd_)) {
+                if (!bad("bad stroke-dashoffset '" + val + "'"))
+                    return false;
+                continue;
+            }
             inh.dashOffset = o;
         } else if (k == "fill-rule") {
             inh.evenOdd = val == "evenodd";
@@ -555,12 +636,30 @@ bool Reader::gradientPaint(const std::string& reference, const VtgMatrix& ctm, c
     return true;
 }
 
+std::shared_ptr<doc::ElementSource> Reader::source(pugi::xml_node e, bool geometry,
+                                                   const VtgMatrix& local) {
+    auto src = std::make_shared<doc::ElementSource>();
+    src->tag = e.name();
+    src->frame = local;
+    src->comments = std::move(comments_);
+    comments_.clear();
+    for (pugi::xml_attribute a : e.attributes()) {
+        const char* n = a.name();
+        if (std::strcmp(n, "transform") == 0 ||
+            (geometry && (IsGeometry(n) || std::strcmp(n, "vtg:corners") == 0 ||
+                          std::strcmp(n, "vtg:ends") == 0)))
+            src->geometry.emplace_back(n, a.value());
+    }
+    return src;
+}
+
 // Attributes every art may carry: name, flags, opacity, dictionary, tags,
 // live effects.
 bool Reader::common(pugi::xml_node e, ArtNode* art, Fault& fault) {
     doc::ArtState& s = art->s;
     s.name = e.attribute("id").value();
-    if (e.attribute("vtg:locked").as_int() != 0)
+    if (e.attribute("vtg:locked").as_int() != 0 ||
+        std::string_view(e.attribute("sodipodi:insensitive").value()) == "true")
         s.attributes |= kVtgArtLocked;
     // A guide the editor shows is hidden from other viewers ("shown").
     const std::string guide = e.attribute("vtg:guide").value();
@@ -622,7 +721,15 @@ bool Reader::shape(pugi::xml_node e, std::vector<Subpath>& out, Fault& fault) {
             v = def;
             return !required || Fail(fault, e, std::string("missing ") + name);
         }
-        if (!ParseLength(a.value(), v))
+        // Percentages: x of the viewport's width, y of its height, r of its
+        // normalised diagonal.
+        const std::string_view nm = name;
+        const double ref =
+            nm == "x" || nm == "cx" || nm == "rx" || nm == "width" || nm == "x1" || nm == "x2" ? pw_
+            : nm == "y" || nm == "cy" || nm == "ry" || nm == "height" || nm == "y1" || nm == "y2"
+                ? ph_
+                : pd_;
+        if (!ParseLength(a.value(), v, ref))
             return Fail(fault, e, std::string("bad number '") + a.value() + "' in " + name);
         return true;
     };
@@ -655,7 +762,7 @@ bool Reader::shape(pugi::xml_node e, std::vector<Subpath>& out, Fault& fault) {
         ry = std::min(ry, h / 2);
         std::string d;
         if (rx > 0 && ry > 0) {
-            auto f = FormatNumber;
+            auto f = FormatShortest;
             d = "M" + f(x + rx) + " " + f(y) + "H" + f(x + w - rx) + "A" + f(rx) + " " + f(ry) +
                 " 0 0 1 " + f(x + w) + " " + f(y + ry) + "V" + f(y + h - ry) + "A" + f(rx) + " " +
                 f(ry) + " 0 0 1 " + f(x + w - rx) + " " + f(y + h) + "H" + f(x + rx) + "A" + f(rx) +
@@ -796,6 +903,12 @@ bool OwnClip(pugi::xml_node g, const std::string& reference) {
     return false;
 }
 
+void AppendComment(std::string& out, pugi::xml_node c) {
+    out += "<!--";
+    out += c.value();
+    out += "-->";
+}
+
 std::string InnerXml(pugi::xml_node e) {
     std::ostringstream os;
     for (pugi::xml_node c : e.children()) {
@@ -858,6 +971,12 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         ArtNode* art = add(container, kVtgArtPlugin);
         if (!common(e, art, fault))
             return false;
+        if (!comments_.empty()) {
+            auto src = std::make_shared<doc::ElementSource>();
+            src->comments = std::move(comments_);
+            comments_.clear();
+            art->s.source = std::move(src);
+        }
         doc::PluginArtPart& p = art->s.plugin;
         p.groupName = e.attribute("vtg:group").value();
         std::vector<double> ver;
@@ -895,7 +1014,13 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         std::erase_if(art->s.extra, [&](const doc::XmlAttr& x) {
             return x.first == "clip-path" && OwnClip(e, x.second);
         });
-        return common(e, art, fault) && children(e, art, ctm, inh, fault);
+        // Its transform stays the frame of its children; comments stay.
+        std::shared_ptr<doc::ElementSource> src = source(e, false, local);
+        if (!common(e, art, fault) || !children(e, art, ctm, inh, fault, &src->trailing))
+            return false;
+        if (!src->geometry.empty() || !src->comments.empty() || !src->trailing.empty())
+            art->s.source = std::move(src);
+        return true;
     }
 
     if (n == "path" || n == "rect" || n == "circle" || n == "ellipse" || n == "line" ||
@@ -924,13 +1049,30 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         art->s.style = MakeStyle(inh, ctm);
         // Gradients become the art's own paint; what cannot be read as one
         // stays the file's reference, kept as written.
+        // The reference stays with the element's source, written back while
+        // the art keeps the paint it gave.
         std::string fillUrl = inh.fillUrl, strokeUrl = inh.strokeUrl;
-        if (!fillUrl.empty() && hasBox && art->s.style.fill.color.kind == kVtgColorGradient &&
-            gradientPaint(fillUrl, ctm, userBox, art->s.style.fill.color))
-            fillUrl.clear();
-        if (!strokeUrl.empty() && hasBox && art->s.style.stroke.color.kind == kVtgColorGradient &&
-            gradientPaint(strokeUrl, ctm, userBox, art->s.style.stroke.color))
-            strokeUrl.clear();
+        doc::ElementSource::FilePaint fillPaint, strokePaint;
+        const auto filePaint = [&](std::string& url, VtgColor& color,
+                                   doc::ElementSource::FilePaint& kept) {
+            if (url.empty() || !hasBox || color.kind != kVtgColorGradient ||
+                !gradientPaint(url, ctm, userBox, color))
+                return;
+            // The writer's own gradients are dropped on reading: one is made
+            // again when saving.
+            const auto named = idNodes_.find(UrlId(url));
+            const pugi::xml_node holder =
+                named != idNodes_.end() ? named->second.parent() : pugi::xml_node();
+            const bool own = std::strcmp(holder.name(), "defs") == 0 &&
+                             std::strcmp(holder.attribute("vtg:kind").value(), "paint") == 0;
+            doc::GradientNode* g = nullptr;
+            if (store_.gradient(color.gradient, g) == kNoErr)
+                kept = {Trim(url), color, Fingerprint(*g), own,
+                        own ? named->second.attribute("gradientTransform").value() : ""};
+            url.clear();
+        };
+        filePaint(fillUrl, art->s.style.fill.color, fillPaint);
+        filePaint(strokeUrl, art->s.style.stroke.color, strokePaint);
         for (VtgFillStyle* f : {&art->s.style.fill}) {
             if (pugi::xml_attribute a = e.attribute("vtg:fill");
                 a && !DecodeColor(a.value(), f->color))
@@ -977,19 +1119,25 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
             subs[0].segments.front().in = Map(ctm, {ends[0], ends[1]});
             subs[0].segments.back().out = Map(ctm, {ends[2], ends[3]});
         }
+        auto src = source(e, true, local);
+        src->sheet = inh.sheet;
+        src->fill = std::move(fillPaint);
+        src->stroke = std::move(strokePaint);
         if (!compound) {
             if (!subs.empty()) {
                 art->s.segments = std::move(subs[0].segments);
                 art->s.closed = subs[0].closed;
             }
-            return true;
+        } else {
+            for (Subpath& sp : subs) {
+                ArtNode* member = add(art, kVtgArtPath);
+                member->s.segments = std::move(sp.segments);
+                member->s.closed = sp.closed;
+                member->s.style = art->s.style;
+            }
         }
-        for (Subpath& sp : subs) {
-            ArtNode* member = add(art, kVtgArtPath);
-            member->s.segments = std::move(sp.segments);
-            member->s.closed = sp.closed;
-            member->s.style = art->s.style;
-        }
+        src->fingerprint = Fingerprint(art->s, parentCtm);
+        art->s.source = std::move(src);
         return true;
     }
 
@@ -1001,6 +1149,11 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         ArtNode* art = add(container, kind);
         art->s.matrix = ctm;
         art->s.extra = Kept(e, true);
+        {
+            auto src = source(e, false, local);
+            src->fingerprint = Fingerprint(art->s, parentCtm);
+            art->s.source = std::move(src);
+        }
         if (n == "text") {
             // The paint the text shows in, for its outlines; a paint this
             // reader cannot use leaves the one handed down.
@@ -1014,10 +1167,10 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         if (!common(e, art, fault))
             return false;
         double x = 0, y = 0, w = 0, h = 0;
-        ParseLength(e.attribute("x").value(), x);
-        ParseLength(e.attribute("y").value(), y);
-        ParseLength(e.attribute("width").value(), w);
-        ParseLength(e.attribute("height").value(), h);
+        ParseLength(e.attribute("x").value(), x, pw_);
+        ParseLength(e.attribute("y").value(), y, ph_);
+        ParseLength(e.attribute("width").value(), w, pw_);
+        ParseLength(e.attribute("height").value(), h, ph_);
         if (n == "text") {
             art->s.xml = InnerXml(e);
             art->s.text = e.text().get();
@@ -1042,6 +1195,9 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         ArtNode* art = add(container, kindName == "mesh" ? kVtgArtMesh : kVtgArtEnvelope);
         art->s.matrix = ctm;
         art->s.extra = Kept(e, true);
+        auto src = source(e, false, local);
+        src->fingerprint = Fingerprint(art->s, parentCtm);
+        art->s.source = std::move(src);
         art->s.xml = InnerXml(e);
         return common(e, art, fault);
     }
@@ -1051,22 +1207,56 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
     art->s.matrix = parentCtm;
     art->s.xml = OuterXml(e);
     art->s.name = e.attribute("id").value();
+    if (!comments_.empty()) {
+        auto src = std::make_shared<doc::ElementSource>();
+        src->comments = std::move(comments_);
+        comments_.clear();
+        art->s.source = std::move(src);
+    }
     return true;
 }
 
 bool Reader::children(pugi::xml_node parent, ArtNode* container, const VtgMatrix& ctm,
-                      const Inherited& inh, Fault& fault) {
+                      const Inherited& inh, Fault& fault, std::string* trailing) {
     if (depth_ >= kMaxDepth)
         return Fail(fault, parent, "elements nested more than 256 deep");
     ++depth_;
+    comments_.clear();
     bool ok = true;
-    for (pugi::xml_node c : parent.children())
+    for (pugi::xml_node c : parent.children()) {
+        if (c.type() == pugi::node_comment) {
+            AppendComment(comments_, c);
+            continue;
+        }
         if (c.type() == pugi::node_element && !element(c, container, ctm, inh, fault)) {
             ok = false;
             break;
         }
+    }
+    if (trailing != nullptr)
+        *trailing = std::move(comments_);
+    comments_.clear();
     --depth_;
     return ok;
+}
+
+// A layer: the editor's (a group in layer mode) or one the host wrote.
+bool IsLayer(pugi::xml_node c) {
+    return c.type() == pugi::node_element && std::strcmp(c.name(), "g") == 0 &&
+           (!c.attribute("vtg:layer").empty() ||
+            std::string_view(c.attribute("inkscape:groupmode").value()) == "layer");
+}
+
+// Top-level elements that are no art: they stay outside the layers.
+bool IsDefinition(const char* name) {
+    static const char* const kNames[] = {
+        "defs",   "metadata", "title",          "desc",           "style",   "script",
+        "symbol", "marker",   "linearGradient", "radialGradient", "pattern", "clipPath",
+        "mask",   "filter",   "font",           "color-profile"};
+    if (std::strchr(name, ':') != nullptr) // other programs' elements (view settings, ...)
+        return true;
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [&](const char* k) { return std::strcmp(name, k) == 0; });
 }
 
 // Lays out children front-most first (the file lists them back to front).
@@ -1075,6 +1265,59 @@ void Reverse(ArtNode* a) {
         std::reverse(n->s.children.begin(), n->s.children.end());
         return true;
     });
+}
+
+bool Reader::layer(pugi::xml_node c, doc::LayerNode* l, const Inherited& parentInh, Fault& fault) {
+    if (pugi::xml_attribute ln = c.attribute("vtg:layer"))
+        l->name = ln.value();
+    else if (pugi::xml_attribute label = c.attribute("inkscape:label"))
+        l->name = label.value();
+    else
+        l->name = c.attribute("id").value();
+    std::vector<double> rgb;
+    ParseNumberList(c.attribute("vtg:layer-color").value(), rgb);
+    if (rgb.size() == 3)
+        for (int i = 0; i < 3; ++i)
+            l->color[i] = static_cast<uint16_t>(std::clamp(rgb[i], 0.0, 65535.0));
+    std::string display = c.attribute("display").value();
+    std::string opacity;
+    for (const auto& [k, v] : ParseStyleAttribute(c.attribute("style").value())) {
+        if (k == "display")
+            display = v;
+        else if (k == "opacity")
+            opacity = v;
+    }
+    l->visible = c.attribute("vtg:visible").as_int(1) != 0 && Trim(display) != "none";
+    l->locked = c.attribute("vtg:locked").as_int(0) != 0 ||
+                std::string_view(c.attribute("sodipodi:insensitive").value()) == "true";
+    l->group->s.name = c.attribute("id").value();
+    if (c.attribute("vtg:current").as_int(0) != 0)
+        d_.currentLayer = l;
+    if (pugi::xml_attribute t = c.attribute("transform")) {
+        size_t off = 0;
+        std::string why;
+        if (!ParseTransform(t.value(), l->frame, off, why))
+            return Fail(fault, c,
+                        "bad transform at character " + std::to_string(off + 1) + ": " + why);
+    }
+    // The layer's paint is handed down to its art, which carries it from
+    // then on; its other attributes stay on the layer.
+    Inherited inh = parentInh;
+    std::vector<doc::XmlAttr> rest;
+    if (!style(c, inh, rest, fault))
+        return false;
+    for (pugi::xml_attribute a : c.attributes()) {
+        const std::string n = a.name();
+        if (n == "id" || n == "inkscape:label" || n == "inkscape:groupmode" ||
+            n == "sodipodi:insensitive" || n == "display" || n == "style" || IsVtg(a.name()) ||
+            (StyleProperty(n) && n != "opacity"))
+            continue;
+        l->extra.emplace_back(n, a.value());
+    }
+    if (!opacity.empty())
+        l->extra.emplace_back("opacity", opacity);
+    l->extra.insert(l->extra.end(), rest.begin(), rest.end());
+    return children(c, l->group, doc::Concat(l->frame, flip_), inh, fault, &l->comments);
 }
 
 bool Reader::read(pugi::xml_node root, Fault& fault) {
@@ -1107,6 +1350,9 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
     d_.viewBoxY = vy;
     d_.view->origin = {0, vh};
     flip_ = {1, 0, 0, -1, -vx, vy + vh};
+    pw_ = vw;
+    ph_ = vh;
+    pd_ = std::sqrt((vw * vw + vh * vh) / 2);
     toSvg_ = {1, 0, 0, -1, vx, vy + vh};
     if (pugi::xml_attribute u = root.attribute("vtg:ruler-units"))
         d_.rulerUnits = u.as_int(kVtgUnitPoints);
@@ -1133,6 +1379,27 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
         }
         d_.rootExtra.emplace_back(n, a.value());
     }
+    // Style sheets at the top level and in top-level definitions.
+    const auto sheet = [&](pugi::xml_node st) {
+        const std::string type = Trim(st.attribute("type").value());
+        if (!type.empty() && type != "text/css") {
+            unsupported_.push_back("style sheet of type '" + type + "'");
+            return;
+        }
+        std::string css;
+        for (pugi::xml_node t : st.children())
+            if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
+                css += t.value();
+        sheet_.add(css, unsupported_);
+    };
+    for (pugi::xml_node c : root.children()) {
+        if (std::strcmp(c.name(), "style") == 0)
+            sheet(c);
+        else if (std::strcmp(c.name(), "defs") == 0)
+            for (pugi::xml_node st : c.children("style"))
+                sheet(st);
+    }
+    d_.sheetProperties = sheet_.properties();
     Inherited inh;
     std::vector<doc::XmlAttr> split; // kept above
     if (!style(root, inh, split, fault))
@@ -1142,48 +1409,57 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
             return children(e, definition, kSymbolSpace, inh, fault);
         }))
         return false;
-    // Layers as the host wrote them; other top-level art joins a layer of its own.
+    // Layers (the editor's, and the host's own of earlier files); other
+    // top-level art joins a layer of its own. What is no art (definitions,
+    // the editor's view settings, metadata, title, style sheets, comments)
+    // stays outside the layers, where it was.
     doc::LayerNode* loose = nullptr;
     std::vector<doc::LayerNode*> layers; // back to front
-    std::string defs;
+    std::string defs, pending;
+    const auto flush = [&](const doc::LayerNode* next) {
+        if (pending.empty())
+            return;
+        if (layers.empty())
+            defs += pending;
+        else
+            d_.outside.push_back({next, std::move(pending)});
+        pending.clear();
+    };
     bool hasLayers = false;
     for (pugi::xml_node c : root.children())
-        if (c.type() == pugi::node_element && !c.attribute("vtg:layer").empty())
+        if (IsLayer(c))
             hasLayers = true;
     for (pugi::xml_node c : root.children()) {
-        if (c.type() != pugi::node_element)
+        if (c.type() == pugi::node_comment) {
+            AppendComment(pending, c);
             continue;
-        if (pugi::xml_attribute ln = c.attribute("vtg:layer")) {
-            doc::LayerNode* l = store_.newLayer(d_, ln.value());
-            std::vector<double> rgb;
-            ParseNumberList(c.attribute("vtg:layer-color").value(), rgb);
-            if (rgb.size() == 3)
-                for (int i = 0; i < 3; ++i)
-                    l->color[i] = static_cast<uint16_t>(std::clamp(rgb[i], 0.0, 65535.0));
-            l->visible = c.attribute("vtg:visible").as_int(1) != 0;
-            l->locked = c.attribute("vtg:locked").as_int(0) != 0;
-            l->group->s.name = c.attribute("id").value();
-            if (c.attribute("vtg:current").as_int(0) != 0)
-                d_.currentLayer = l;
+        }
+        if (c.type() != pugi::node_element || IsVtg(c.name()))
+            continue;
+        if (IsLayer(c)) {
+            doc::LayerNode* l = store_.newLayer(d_, "");
+            flush(l);
             layers.push_back(l);
-            if (!children(c, l->group, flip_, inh, fault))
+            if (!layer(c, l, inh, fault))
                 return false;
             continue;
         }
         if (std::string(c.name()) == "defs" &&
             std::string(c.attribute("vtg:kind").value()) == "paint")
             continue; // the writer's gradients of the art's paint: the art holds them
-        if (hasLayers && !IsVtg(c.name())) { // definitions and the like between layers
-            defs += OuterXml(c);
+        if (hasLayers || IsDefinition(c.name())) {
+            pending += OuterXml(c);
             continue;
         }
         if (loose == nullptr) {
             loose = store_.newLayer(d_, "Layer 1");
+            flush(loose);
             layers.push_back(loose);
         }
         if (!element(c, loose->group, flip_, inh, fault))
             return false;
     }
+    flush(nullptr);
     d_.defs = defs;
     if (layers.empty())
         layers.push_back(store_.newLayer(d_, "Layer 1"));
@@ -1376,10 +1652,11 @@ bool ReadBuffer(doc::DocStore& store, char* data, size_t size, const std::string
         }
     }
     pugi::xml_document xml;
-    const pugi::xml_parse_result r = xml.load_buffer_inplace(
-        data, size + 1,
-        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata,
-        pugi::encoding_utf8);
+    const pugi::xml_parse_result r =
+        xml.load_buffer_inplace(data, size + 1,
+                                pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
+                                    pugi::parse_ws_pcdata | pugi::parse_comments,
+                                pugi::encoding_utf8);
     if (!r) {
         error.message =
             name + ":" + position(r.offset) + ": not well-formed XML: " + r.description();
@@ -1402,6 +1679,11 @@ bool ReadBuffer(doc::DocStore& store, char* data, size_t size, const std::string
         return false;
     }
     d->pending = {}; // a freshly opened document has nothing to undo
+    if (!reader.unsupported().empty()) {
+        error.warning = name + ": warning: style sheet: not applied here, left to other viewers: ";
+        for (size_t i = 0; i < reader.unsupported().size(); ++i)
+            error.warning += (i > 0 ? ", " : "") + OneLine(reader.unsupported()[i]);
+    }
     out = d;
     return true;
 }
@@ -1528,6 +1810,8 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
     if (!ReadBuffer(store, text.data(), size, path, position, out, error))
         return false;
     out->path = path;
+    if (!error.warning.empty())
+        std::fprintf(stderr, "%s\n", error.warning.c_str());
     return true;
 }
 

@@ -17,18 +17,33 @@ namespace hostapp::svg {
 
 namespace {
 
+constexpr const char* kInkscapeNamespace = "http://www.inkscape.org/namespaces/inkscape";
+constexpr const char* kSodipodiNamespace = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
+
 using doc::ArtNode;
 using doc::Document;
 
-// The value a reader gets back for a written number.
+// The value a reader gets back for a written number: numbers are written
+// exactly, but for the sign of zero.
 double RoundTrip(double v) {
-    if (std::fabs(v) < 5e-7 || !std::isfinite(v))
+    if (v == 0 || !std::isfinite(v))
         return 0;
-    char buf[400];
-    const auto w = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    return v;
+}
+
+// The value a reader gets back for `v` written as a number.
+double ReadBack(const std::string& text) {
     double r = 0;
-    std::from_chars(buf, w.ptr, r);
-    return r == 0 ? 0 : r; // no negative zero, as the writer prints "0"
+    std::from_chars(text.data(), text.data() + text.size(), r);
+    return r;
+}
+
+double Scale(const VtgMatrix& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+bool Same(const VtgMatrix& x, const VtgMatrix& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
 
 VtgPoint RoundTrip(VtgPoint p) {
@@ -82,8 +97,11 @@ std::string Describe(const ArtNode* a) {
 class Writer {
 public:
     explicit Writer(const Document& d) : d_(d) {
-        // Document to SVG user space: x + vx, vy + vh - y.
+        // Document to SVG user space: x + vx, vy + vh - y, and back as the
+        // reader makes it.
         toSvg_ = {1, 0, 0, -1, d.viewBoxX, d.viewBoxY + d.height};
+        toLocal_ = toSvg_;
+        ctm_ = {1, 0, 0, -1, -d.viewBoxX, d.viewBoxY + d.height};
         out_.reserve(1 << 16);
     }
 
@@ -105,6 +123,12 @@ private:
     void check(VtgPoint p, const char* what) {
         check(p.x, what);
         check(p.y, what);
+    }
+    // A point written in the user space being written, where the reader
+    // maps it to: the document, then the root's user space, which it
+    // refuses beyond the limit.
+    void checkRoot(VtgPoint local, const char* what) {
+        check(doc::Apply(toSvg_, doc::Apply(ctm_, local)), what);
     }
     // Colour values are stored exactly and read back at any finite size.
     void checkColor(const VtgColor& c) {
@@ -136,7 +160,7 @@ private:
     }
     void num(const char* name, double v) {
         check(v, name);
-        attr(name, FormatNumber(v));
+        attr(name, FormatShortest(v));
     }
     // A value that needs no escaping (path data).
     void rawAttr(const char* name, const std::string& value) {
@@ -155,7 +179,46 @@ private:
     // The reference to a gradient element made for a gradient paint (added to
     // the paint definitions); empty when the paint names no gradient.
     std::string gradient(const VtgColor& c);
-    void style(const ArtNode* a);
+    // What the file said of a gradient the art still paints with as it
+    // was read, in the same frame; null when there is none.
+    const doc::ElementSource::FilePaint* filePaint(const ArtNode* a,
+                                                   const doc::ElementSource::FilePaint& kept,
+                                                   int32_t on, const VtgColor& c) const;
+    // A fill or stroke: the file's reference while the art still has the
+    // file's gradient, else the model's paint.
+    void paintOf(const ArtNode* a, const char* name, const doc::ElementSource::FilePaint* kept,
+                 int32_t on, const VtgColor& c);
+    // The paint attributes; `k` is the scale from the element's user space
+    // to the document, `toElement` the document to that user space.
+    void style(const ArtNode* a, double k, const VtgMatrix& toElement);
+    // A paint property: an attribute (none for a default), or a declaration
+    // of the style attribute where a style sheet gave the art this property.
+    void prop(const char* name, const std::string& value, bool byDefault = false);
+    // The attributes kept from the file, with the style sheet's overrides.
+    void pathExtras(const ArtNode* a);
+    // Attributes kept from the file, but a lock the art no longer has.
+    void kept(const ArtNode* a);
+    void comments(const ArtNode* a, int depth);
+    // The frame of a group: its user space (local to document) and back.
+    struct Frame {
+        VtgMatrix ctm, toLocal;
+    };
+    Frame enter(const VtgMatrix& local) {
+        const Frame outer{ctm_, toLocal_};
+        ctm_ = doc::Concat(local, ctm_);
+        toLocal_ = doc::Concat(toLocal_, Inverse(local));
+        return outer;
+    }
+    void leave(const Frame& outer) {
+        ctm_ = outer.ctm;
+        toLocal_ = outer.toLocal;
+    }
+    // Whether `a` is still what its file's element said, in the same frame.
+    bool asRead(const ArtNode* a) const {
+        const doc::ElementSource* src = a->s.source.get();
+        return src != nullptr && !src->tag.empty() && !effectResult_ &&
+               src->fingerprint == Fingerprint(a->s, ctm_);
+    }
     // Writes the host data children; returns false when there is none.
     bool data(const ArtNode* a, int depth, bool flat = false);
     void matrix(const VtgMatrix& docMatrix);
@@ -173,22 +236,30 @@ private:
         for (auto it = a->s.children.rbegin(); it != a->s.children.rend(); ++it)
             art(*it, depth);
     }
-    VtgPoint svg(VtgPoint p) const { return doc::Apply(toSvg_, p); }
+    VtgPoint svg(VtgPoint p) const { return doc::Apply(toLocal_, p); }
+    void layer(const doc::LayerNode* l);
 
     const Document& d_;
     VtgMatrix toSvg_{};
+    VtgMatrix toLocal_{}; // document to the user space being written
+    VtgMatrix ctm_{};     // that user space to the document, as the reader makes it
     std::string out_;
     const ArtNode* effectSource_ = nullptr; // art with effects being written as source
     const ArtNode* current_ = nullptr;      // art being written, for errors
     // Writing the result of live effects: the reader makes it again from its
     // source, so it is written for other viewers only, to a thousandth.
     bool effectResult_ = false;
-    std::set<std::string> ids_;        // ids the document already uses
-    std::set<std::string> foreignIds_; // ids in XML kept as read
-    std::set<std::string> written_;    // ids written so far
-    int clips_ = 0;                    // clip paths written so far
-    int paints_ = 0;                   // gradient elements written so far
-    std::string paintDefs_;            // the gradient elements of the art's paint
+    std::set<std::string> ids_;                       // ids the document already uses
+    std::set<std::string> foreignIds_;                // ids in XML kept as read
+    std::set<std::string> written_;                   // ids written so far
+    int clips_ = 0;                                   // clip paths written so far
+    int paints_ = 0;                                  // gradient elements written so far
+    std::string paintDefs_;                           // the gradient elements of the art's paint
+    const std::vector<std::string>* sheet_ = nullptr; // the art's properties from a sheet
+    std::string sheetStyle_;                          // their declarations
+    std::vector<std::string> sheetProps_;             // the sheets' and the art's own ones
+    VtgMatrix toElement_{}; // document to the user space of the element being written
+    std::string placement_; // a gradient's placement as read, when it is still that
     std::string fault_;
 };
 
@@ -197,10 +268,16 @@ std::string Writer::idFor(const std::string& name) {
         written_.insert(name);
         return name;
     }
+    // Derived ids keep clear of the names the writer gives its clips and
+    // gradients, but for a name that already starts like them: every id
+    // derived from it does.
+    const std::string base = name + "-";
+    const bool reserved = base.rfind("vtg-clip-", 0) == 0 || base.rfind("vtg-paint-", 0) == 0;
     for (int k = 2;; ++k) {
-        std::string derived = name + "-" + std::to_string(k);
+        std::string derived = base + std::to_string(k);
         if (ids_.count(derived) == 0 && written_.count(derived) == 0 &&
-            derived.rfind("vtg-clip-", 0) != 0 && derived.rfind("vtg-paint-", 0) != 0) {
+            (reserved ||
+             (derived.rfind("vtg-clip-", 0) != 0 && derived.rfind("vtg-paint-", 0) != 0))) {
             written_.insert(derived);
             ids_.insert(derived);
             return derived;
@@ -263,7 +340,11 @@ void Writer::flags(const ArtNode* a) {
         attr("display", "none");
     if (a->s.opacity != 1)
         num("opacity", a->s.opacity);
-    if ((at & kVtgArtLocked) != 0)
+    // A lock the editor's attribute keeps needs no mark of the host's own.
+    const bool editorLock =
+        std::any_of(a->s.extra.begin(), a->s.extra.end(),
+                    [](const doc::XmlAttr& x) { return x.first == "sodipodi:insensitive"; });
+    if ((at & kVtgArtLocked) != 0 && !editorLock)
         attr("vtg:locked", "1");
     if (guide)
         attr("vtg:guide", hidden ? "1" : "shown");
@@ -281,16 +362,20 @@ std::string Writer::gradient(const VtgColor& c) {
         id = "vtg-paint-" + std::to_string(++paints_);
     while (ids_.count(id) != 0);
     ids_.insert(id);
-    // Gradient space to SVG user space: the paint matrix, then the page flip.
-    const VtgMatrix t = doc::Concat(c.paintMatrix, toSvg_);
+    // Gradient space to the user space of the element that refers to it.
+    const VtgMatrix t = doc::Concat(c.paintMatrix, toElement_);
     std::string m = "matrix(";
     for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
         check(v, "a gradient placement");
         if (m.back() != '(')
             m += ' ';
-        AppendNumber(m, v);
+        AppendShortest(m, v);
     }
     m += ')';
+    // As read where the art still has it there: computed again, the last
+    // bits could differ and a second save would not give the same text.
+    if (!placement_.empty())
+        m = placement_;
     std::string& o = paintDefs_;
     const bool radial = g->type == kVtgGradientRadial;
     o += radial ? "    <radialGradient" : "    <linearGradient";
@@ -299,12 +384,16 @@ std::string Writer::gradient(const VtgColor& c) {
         o += " cx=\"0\" cy=\"0\" r=\"1\"";
         if (g->focus.x != 0 || g->focus.y != 0) {
             check(g->focus, "a gradient focus");
-            o += " fx=\"" + FormatNumber(g->focus.x) + "\" fy=\"" + FormatNumber(g->focus.y) + "\"";
+            o += " fx=\"" + FormatShortest(g->focus.x) + "\" fy=\"" + FormatShortest(g->focus.y) +
+                 "\"";
         }
     } else {
         o += " x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"";
     }
-    o += " gradientTransform=\"" + m + "\"";
+    checkText(m, "a gradient placement");
+    o += " gradientTransform=\"";
+    AppendEscaped(o, m);
+    o += '"';
     if (g->spread == kVtgSpreadReflect)
         o += " spreadMethod=\"reflect\"";
     else if (g->spread == kVtgSpreadRepeat)
@@ -318,10 +407,11 @@ std::string Writer::gradient(const VtgColor& c) {
     o += ">\n";
     const auto stop = [&](double offset, const double rgb[3], double opacity, const VtgColor* exact,
                           double midpoint, bool mid) {
-        o += "      <stop offset=\"" + FormatNumber(offset) + "\" stop-color=\"" +
-             HexColor(rgb[0], rgb[1], rgb[2]) + "\"";
+        // The half-way stop is dropped on reading: written for viewers only.
+        o += "      <stop offset=\"" + (mid ? FormatNumber(offset) : FormatShortest(offset)) +
+             "\" stop-color=\"" + HexColor(rgb[0], rgb[1], rgb[2]) + "\"";
         if (opacity != 1)
-            o += " stop-opacity=\"" + FormatNumber(opacity) + "\"";
+            o += " stop-opacity=\"" + FormatShortest(opacity) + "\"";
         if (exact != nullptr) {
             PaintKind k;
             VtgColor back{};
@@ -378,7 +468,7 @@ void Writer::paint(const char* name, const VtgColor& c, bool on) {
     }
     if (!on || c.kind == kVtgColorNone || c.kind == kVtgColorGradient ||
         c.kind == kVtgColorPattern) {
-        attr(name, "none");
+        prop(name, "none");
         return;
     }
     checkColor(c);
@@ -387,7 +477,7 @@ void Writer::paint(const char* name, const VtgColor& c, bool on) {
     double rgb[3];
     DisplayRgb(c, rgb);
     const std::string hex = HexColor(rgb[0], rgb[1], rgb[2]);
-    attr(name, hex);
+    prop(name, hex);
     // The hex form reads back as RGB in 1/255 steps; anything else is stored exactly.
     PaintKind k;
     VtgColor back{};
@@ -417,43 +507,140 @@ bool KeptApplies(const doc::ArtState& s, const std::string& name) {
     return true;
 }
 
-void Writer::style(const ArtNode* a) {
+void Writer::kept(const ArtNode* a) {
+    for (const auto& [k, v] : a->s.extra)
+        if (k != "sodipodi:insensitive" || (a->s.attributes & kVtgArtLocked) != 0)
+            attr(k.c_str(), v);
+}
+
+void Writer::comments(const ArtNode* a, int depth) {
+    if (a->s.source == nullptr || a->s.source->comments.empty())
+        return;
+    indent(depth);
+    out_ += a->s.source->comments;
+    out_ += '\n';
+}
+
+void Writer::prop(const char* name, const std::string& value, bool byDefault) {
+    if (sheet_ != nullptr && std::find(sheet_->begin(), sheet_->end(), name) != sheet_->end()) {
+        if (!sheetStyle_.empty())
+            sheetStyle_ += ';';
+        sheetStyle_ += name;
+        sheetStyle_ += ':';
+        sheetStyle_ += value;
+        return;
+    }
+    if (!byDefault)
+        attr(name, value);
+}
+
+void Writer::pathExtras(const ArtNode* a) {
+    const doc::ArtState& s = a->s;
+    for (const auto& [k, v] : s.extra) {
+        if (!KeptApplies(s, k) ||
+            (k == "sodipodi:insensitive" && (s.attributes & kVtgArtLocked) == 0))
+            continue;
+        if (k == "style" && !sheetStyle_.empty()) {
+            attr("style", v + ";" + sheetStyle_);
+            sheetStyle_.clear();
+        } else {
+            attr(k.c_str(), v);
+        }
+    }
+    if (!sheetStyle_.empty())
+        attr("style", sheetStyle_);
+    sheetStyle_.clear();
+}
+
+const doc::ElementSource::FilePaint* Writer::filePaint(const ArtNode* a,
+                                                       const doc::ElementSource::FilePaint& kept,
+                                                       int32_t on, const VtgColor& c) const {
+    doc::GradientNode* g = nullptr;
+    if (kept.url.empty() || on == 0 || c.kind != kVtgColorGradient ||
+        c.gradient != kept.color.gradient || !Same(c.paintMatrix, kept.color.paintMatrix) ||
+        !asRead(a) || d_.store == nullptr || d_.store->gradient(c.gradient, g) != kNoErr ||
+        Fingerprint(*g) != kept.gradient)
+        return nullptr;
+    return &kept;
+}
+
+void Writer::paintOf(const ArtNode* a, const char* name, const doc::ElementSource::FilePaint* kept,
+                     int32_t on, const VtgColor& c) {
+    if (kept != nullptr && !kept->own) {
+        prop(name, kept->url);
+        return;
+    }
+    // The placement as read, where it gives the paint exactly as the reader
+    // makes it (the writer's form of gradient; a file's own other form is
+    // written from the model).
+    VtgMatrix t{};
+    size_t at = 0;
+    std::string why;
+    if (kept != nullptr && ParseTransform(kept->placement, t, at, why) &&
+        Same(doc::Concat(t, doc::Concat(a->s.source->frame, ctm_)), c.paintMatrix))
+        placement_ = kept->placement;
+    const bool keptAttr = std::any_of(a->s.extra.begin(), a->s.extra.end(), [&](const auto& x) {
+        return x.first == name && KeptApplies(a->s, x.first);
+    });
+    if (!keptAttr)
+        paint(name, c, on != 0);
+    placement_.clear();
+}
+
+void Writer::style(const ArtNode* a, double k, const VtgMatrix& toElement) {
     const VtgPathStyle& s = a->s.style;
-    const auto kept = [&](const char* n) {
-        return std::any_of(a->s.extra.begin(), a->s.extra.end(), [&](const doc::XmlAttr& x) {
-            return x.first == n && KeptApplies(a->s, x.first);
-        });
-    };
-    if (!kept("fill"))
-        paint("fill", s.fill.color, s.fill.on != 0);
-    if (s.fill.evenOdd != 0)
-        attr("fill-rule", "evenodd");
+    toElement_ = toElement;
+    // What a style sheet of the file gives the art goes into its style
+    // attribute, which overrides the sheet, defaults too.
+    sheetProps_ = d_.sheetProperties;
+    if (a->s.source != nullptr)
+        for (const std::string& p : a->s.source->sheet)
+            if (std::find(sheetProps_.begin(), sheetProps_.end(), p) == sheetProps_.end())
+                sheetProps_.push_back(p);
+    sheet_ = sheetProps_.empty() ? nullptr : &sheetProps_;
+    sheetStyle_.clear();
+    // A gradient of the file that nothing changed stays the file's.
+    const doc::ElementSource* src = a->s.source.get();
+    paintOf(a, "fill", src != nullptr ? filePaint(a, src->fill, s.fill.on, s.fill.color) : nullptr,
+            s.fill.on, s.fill.color);
+    prop("fill-rule", s.fill.evenOdd != 0 ? "evenodd" : "nonzero", s.fill.evenOdd == 0);
     if (s.fill.overprint != 0)
         attr("vtg:fill-overprint", "1");
-    if (!kept("stroke"))
-        paint("stroke", s.stroke.color, s.stroke.on != 0);
+    paintOf(a, "stroke",
+            src != nullptr ? filePaint(a, src->stroke, s.stroke.on, s.stroke.color) : nullptr,
+            s.stroke.on, s.stroke.color);
     if (s.stroke.overprint != 0)
         attr("vtg:stroke-overprint", "1");
     if (!(s.stroke.width >= 0))
         refuse("has a negative stroke width");
     if (!(s.stroke.miterLimit >= 1))
         refuse("has a miter limit below 1");
-    if (s.stroke.width != 1) {
-        num("stroke-width", s.stroke.width);
-        if (RoundTrip(s.stroke.width) != s.stroke.width)
+    // Widths and dashes in the element's user space; the reader scales
+    // them back, and gets the exact width from the host's copy where that
+    // does not give the same double.
+    {
+        check(s.stroke.width, "stroke-width");
+        const std::string w = FormatShortest(s.stroke.width / k);
+        prop("stroke-width", w, s.stroke.width == k);
+        if (s.stroke.width != k && ReadBack(w) * k != s.stroke.width)
             attr("vtg:stroke-width", ExactNumber(s.stroke.width));
     }
-    if (s.stroke.cap == kVtgCapRound)
-        attr("stroke-linecap", "round");
-    else if (s.stroke.cap == kVtgCapSquare)
-        attr("stroke-linecap", "square");
-    if (s.stroke.join == kVtgJoinRound)
-        attr("stroke-linejoin", "round");
-    else if (s.stroke.join == kVtgJoinBevel)
-        attr("stroke-linejoin", "bevel");
-    if (s.stroke.miterLimit != 4)
-        num("stroke-miterlimit", s.stroke.miterLimit);
-    if (s.stroke.dashCount > 0) {
+    prop("stroke-linecap",
+         s.stroke.cap == kVtgCapRound    ? "round"
+         : s.stroke.cap == kVtgCapSquare ? "square"
+                                         : "butt",
+         s.stroke.cap != kVtgCapRound && s.stroke.cap != kVtgCapSquare);
+    prop("stroke-linejoin",
+         s.stroke.join == kVtgJoinRound   ? "round"
+         : s.stroke.join == kVtgJoinBevel ? "bevel"
+                                          : "miter",
+         s.stroke.join != kVtgJoinRound && s.stroke.join != kVtgJoinBevel);
+    check(s.stroke.miterLimit, "stroke-miterlimit");
+    prop("stroke-miterlimit", FormatShortest(s.stroke.miterLimit), s.stroke.miterLimit == 4);
+    if (s.stroke.dashCount <= 0) {
+        prop("stroke-dasharray", "none", true);
+        prop("stroke-dashoffset", "0", true);
+    } else {
         std::string d;
         for (int i = 0; i < s.stroke.dashCount && i < kVtgMaxDashes; ++i) {
             if (i > 0)
@@ -461,11 +648,12 @@ void Writer::style(const ArtNode* a) {
             check(s.stroke.dash[i], "a dash length");
             if (s.stroke.dash[i] < 0)
                 refuse("has a negative dash length");
-            AppendNumber(d, s.stroke.dash[i]);
+            AppendShortest(d, s.stroke.dash[i] / k);
         }
-        attr("stroke-dasharray", d);
-        if (s.stroke.dashOffset != 0)
-            num("stroke-dashoffset", s.stroke.dashOffset);
+        prop("stroke-dasharray", d);
+        check(s.stroke.dashOffset, "stroke-dashoffset");
+        prop("stroke-dashoffset", FormatShortest(s.stroke.dashOffset / k),
+             s.stroke.dashOffset == 0);
     }
 }
 
@@ -512,13 +700,17 @@ bool Writer::data(const ArtNode* a, int depth, bool flat) {
 }
 
 void Writer::matrix(const VtgMatrix& m) {
-    const VtgMatrix t = doc::Concat(m, doc::Concat(doc::kIdentity, toSvg_));
+    const VtgMatrix t = doc::Concat(m, toLocal_);
+    // As the reader places it in the root's user space.
+    const VtgMatrix root = doc::Concat(doc::Concat(t, ctm_), toSvg_);
+    for (double v : {root.a, root.b, root.c, root.d, root.tx, root.ty})
+        check(v, "a transform");
     std::string s = "matrix(";
     for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
         check(v, "a transform");
         if (s.back() != '(')
             s += ' ';
-        AppendNumber(s, v);
+        AppendShortest(s, v);
     }
     s += ')';
     if (s != "matrix(1 0 0 1 0 0)")
@@ -528,8 +720,38 @@ void Writer::matrix(const VtgMatrix& m) {
 void Writer::path(const ArtNode* a, int depth) {
     const doc::ArtState& s = a->s;
     const bool compound = s.kind == kVtgArtCompoundPath;
-    const std::vector<const doc::ArtState*> members = Members(s);
+    comments(a, depth);
     indent(depth);
+    if (asRead(a)) {
+        // Nothing changed it: the element as the file had it.
+        const doc::ElementSource& src = *s.source;
+        out_ += '<';
+        out_ += src.tag;
+        id(s.name);
+        // The host's corner flags and open ends where the writer puts them.
+        const auto own = [](const std::string& k) { return k.rfind("vtg:", 0) == 0; };
+        for (const auto& [k, v] : src.geometry)
+            if (!own(k))
+                attr(k.c_str(), v);
+        style(a, Scale(doc::Concat(src.frame, ctm_)), doc::Concat(toLocal_, Inverse(src.frame)));
+        pathExtras(a);
+        flags(a);
+        if (compound)
+            attr("vtg:kind", "compound");
+        else if (s.kind == kVtgArtBrushedPath)
+            attr("vtg:kind", "brushed");
+        for (const auto& [k, v] : src.geometry)
+            if (own(k))
+                attr(k.c_str(), v);
+        if (data(a, depth)) {
+            indent(depth);
+            out_ += "</" + src.tag + ">\n";
+        } else {
+            out_ += "/>\n";
+        }
+        return;
+    }
+    const std::vector<const doc::ArtState*> members = Members(s);
     out_ += "<path";
     id(s.name);
     std::string d;
@@ -542,13 +764,15 @@ void Writer::path(const ArtNode* a, int depth) {
             seg.anchor = svg(seg.anchor);
             seg.in = svg(seg.in);
             seg.out = svg(seg.out);
-            check(seg.anchor, "a coordinate");
-            check(seg.in, "a coordinate");
-            check(seg.out, "a coordinate");
+            for (VtgPoint p : {seg.anchor, seg.in, seg.out}) {
+                check(p, "a coordinate");
+                if (!effectResult_) // the reader makes that again
+                    checkRoot(p, "a coordinate");
+            }
         }
         if (!d.empty())
             d += ' ';
-        AppendPathData(d, g, m->closed, effectResult_ ? 3 : 6);
+        AppendPathData(d, g, m->closed, effectResult_ ? 3 : kShortest);
         if (effectResult_)
             continue; // no corner flags: the reader does not read this art
         // The corner flags a reader would compute from what is written.
@@ -567,10 +791,8 @@ void Writer::path(const ArtNode* a, int depth) {
         }
     }
     rawAttr("d", d);
-    style(a);
-    for (const auto& [k, v] : s.extra)
-        if (KeptApplies(s, k))
-            attr(k.c_str(), v);
+    style(a, Scale(ctm_), toLocal_);
+    pathExtras(a);
     flags(a);
     if (compound)
         attr("vtg:kind", "compound");
@@ -588,9 +810,9 @@ void Writer::path(const ArtNode* a, int depth) {
             for (const VtgPoint& p : pts) {
                 if (!e.empty())
                     e += ' ';
-                AppendNumber(e, p.x);
+                AppendShortest(e, p.x);
                 e += ' ';
-                AppendNumber(e, p.y);
+                AppendShortest(e, p.y);
             }
             attr("vtg:ends", e);
         }
@@ -615,7 +837,7 @@ std::string Writer::pathData(const ArtNode* a) {
         }
         if (!d.empty())
             d += ' ';
-        AppendPathData(d, g, m->closed);
+        AppendPathData(d, g, m->closed, kShortest);
     }
     return d;
 }
@@ -728,12 +950,18 @@ void Writer::write(const ArtNode* a, int depth) {
         path(a, depth);
         return;
     case kVtgArtGroup: {
+        // A group's transform stays: its art is written in its user space.
+        const doc::ElementSource* src = s.source.get();
+        const Frame outer = enter(src != nullptr ? src->frame : doc::kIdentity);
         std::string clipDef;
         const std::string clipId = clipDefinition(a, depth + 1, clipDef);
+        comments(a, depth);
         indent(depth);
         out_ += "<g";
         id(s.name);
-        extra(s.extra);
+        if (src != nullptr)
+            extra(src->geometry);
+        kept(a);
         flags(a);
         if (!clipId.empty())
             attr("clip-path", "url(#" + clipId + ")");
@@ -741,11 +969,18 @@ void Writer::write(const ArtNode* a, int depth) {
             out_ += ">\n";
         out_ += clipDef;
         children(a, depth + 1);
+        if (src != nullptr && !src->trailing.empty()) {
+            indent(depth + 1);
+            out_ += src->trailing;
+            out_ += '\n';
+        }
+        leave(outer);
         indent(depth);
         out_ += "</g>\n";
         return;
     }
     case kVtgArtPlugin: {
+        comments(a, depth);
         indent(depth);
         out_ += "<g vtg:kind=\"plugin\"";
         id(s.name);
@@ -773,13 +1008,15 @@ void Writer::write(const ArtNode* a, int depth) {
         return;
     }
     case kVtgArtForeign: {
+        comments(a, depth);
         indent(depth);
-        const VtgMatrix t = doc::Concat(s.matrix, toSvg_);
+        const VtgMatrix t = doc::Concat(s.matrix, toLocal_);
         for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty})
             check(v, "a transform");
-        const bool plain = FormatNumber(t.a) == "1" && FormatNumber(t.b) == "0" &&
-                           FormatNumber(t.c) == "0" && FormatNumber(t.d) == "1" &&
-                           FormatNumber(t.tx) == "0" && FormatNumber(t.ty) == "0";
+        const bool plain =
+            Same(s.matrix, ctm_) ||
+            (FormatNumber(t.a) == "1" && FormatNumber(t.b) == "0" && FormatNumber(t.c) == "0" &&
+             FormatNumber(t.d) == "1" && FormatNumber(t.tx) == "0" && FormatNumber(t.ty) == "0");
         if (plain) {
             out_ += s.xml;
         } else {
@@ -821,12 +1058,16 @@ void Writer::write(const ArtNode* a, int depth) {
         kindName = "envelope";
         break;
     }
+    comments(a, depth);
     indent(depth);
     out_ += '<';
     out_ += tag;
     id(s.name);
-    extra(s.extra);
-    matrix(s.matrix);
+    kept(a);
+    if (asRead(a))
+        extra(s.source->geometry); // its transform as written
+    else
+        matrix(s.matrix);
     flags(a);
     if (kindName != nullptr)
         attr("vtg:kind", kindName);
@@ -838,13 +1079,56 @@ void Writer::write(const ArtNode* a, int depth) {
     out_ += ">\n";
 }
 
+void Writer::layer(const doc::LayerNode* l) {
+    out_ += "  <g";
+    id(l->group->s.name);
+    attr("inkscape:label", l->name);
+    attr("inkscape:groupmode", "layer");
+    std::string style;
+    for (const auto& [k, v] : l->extra) {
+        if (k == "style")
+            style = v;
+        else
+            attr(k.c_str(), v);
+    }
+    if (!l->visible)
+        style += style.empty() ? "display:none" : ";display:none";
+    if (!style.empty())
+        attr("style", style);
+    if (l->locked)
+        attr("sodipodi:insensitive", "true");
+    if (l->color[0] != 0x4F4F || l->color[1] != 0x8080 || l->color[2] != 0xFFFF)
+        attr("vtg:layer-color", std::to_string(l->color[0]) + " " + std::to_string(l->color[1]) +
+                                    " " + std::to_string(l->color[2]));
+    if (l == d_.currentLayer && d_.layers.size() > 1)
+        attr("vtg:current", "1");
+    out_ += ">\n";
+    const Frame outer = enter(l->frame);
+    children(l->group, 2);
+    leave(outer);
+    if (!l->comments.empty()) {
+        indent(2);
+        out_ += l->comments;
+        out_ += '\n';
+    }
+    out_ += "  </g>\n";
+}
+
 std::string Writer::run() {
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:vtg=\"urn:vertigon:host\"";
-    bool hasSize = false;
-    for (const auto& [k, v] : d_.rootExtra)
+    bool hasSize = false, hasEditor = false, hasViews = false;
+    for (const auto& [k, v] : d_.rootExtra) {
         if (k == "width" || k == "height")
             hasSize = true;
+        hasEditor = hasEditor || k == "xmlns:inkscape";
+        hasViews = hasViews || k == "xmlns:sodipodi";
+    }
+    // Layers are written as the drawing editor marks them.
+    if (!hasEditor)
+        attr("xmlns:inkscape", kInkscapeNamespace);
+    if (!hasViews)
+        attr("xmlns:sodipodi", kSodipodiNamespace);
     if (!(d_.width >= kMinPageSize && d_.height >= kMinPageSize && d_.width <= kMaxPageSize &&
           d_.height <= kMaxPageSize))
         fault_ = "the document has a page size out of range";
@@ -855,8 +1139,8 @@ std::string Writer::run() {
     check(d_.viewBoxX, "the page origin");
     check(d_.viewBoxY, "the page origin");
     extra(d_.rootExtra);
-    attr("viewBox", FormatNumber(d_.viewBoxX) + " " + FormatNumber(d_.viewBoxY) + " " +
-                        FormatNumber(d_.width) + " " + FormatNumber(d_.height));
+    attr("viewBox", FormatShortest(d_.viewBoxX) + " " + FormatShortest(d_.viewBoxY) + " " +
+                        FormatShortest(d_.width) + " " + FormatShortest(d_.height));
     if (d_.rulerUnits != kVtgUnitPoints)
         attr("vtg:ruler-units", std::to_string(d_.rulerUnits));
     if (d_.colorModel != kVtgColorModelRGB)
@@ -865,6 +1149,10 @@ std::string Writer::run() {
     IdsOfXml(d_.defs, foreignIds_);
     ReferencedIds(d_.defs, ids_);
     SymbolIds(d_, written_); // a symbol's id is its name: art takes another
+    for (const Document::Outside& o : d_.outside) {
+        IdsOfXml(o.xml, foreignIds_);
+        ReferencedIds(o.xml, ids_);
+    }
     for (const doc::LayerNode* l : d_.layers)
         collectIds(l->group);
     ids_.insert(foreignIds_.begin(), foreignIds_.end());
@@ -877,27 +1165,25 @@ std::string Writer::run() {
         toSvg_ = page;
     });
     const size_t paintAt = out_.size();
+    // What stood outside the layers goes before the layer it preceded; what
+    // followed the last layer, or a layer since deleted, after the last.
+    const auto outside = [&](const doc::LayerNode* before) {
+        for (const Document::Outside& o : d_.outside)
+            if (o.before == before) {
+                out_ += o.xml;
+                out_ += '\n';
+            }
+    };
     for (auto it = d_.layers.rbegin(); it != d_.layers.rend(); ++it) {
-        const doc::LayerNode* l = *it;
-        out_ += "  <g";
-        id(l->group->s.name);
-        attr("vtg:layer", l->name);
-        if (l->color[0] != 0x4F4F || l->color[1] != 0x8080 || l->color[2] != 0xFFFF)
-            attr("vtg:layer-color", std::to_string(l->color[0]) + " " +
-                                        std::to_string(l->color[1]) + " " +
-                                        std::to_string(l->color[2]));
-        if (!l->visible) {
-            attr("display", "none");
-            attr("vtg:visible", "0");
-        }
-        if (l->locked)
-            attr("vtg:locked", "1");
-        if (l == d_.currentLayer && d_.layers.size() > 1)
-            attr("vtg:current", "1");
-        out_ += ">\n";
-        children(l->group, 2);
-        out_ += "  </g>\n";
+        outside(*it);
+        layer(*it);
     }
+    for (const Document::Outside& o : d_.outside)
+        if (o.before == nullptr ||
+            std::find(d_.layers.begin(), d_.layers.end(), o.before) == d_.layers.end()) {
+            out_ += o.xml;
+            out_ += '\n';
+        }
     if (!paintDefs_.empty())
         out_.insert(paintAt, "  <defs vtg:kind=\"paint\">\n" + paintDefs_ + "  </defs>\n");
     out_ += "</svg>\n";

@@ -164,6 +164,42 @@ TEST(SvgSafety, ValuesTheReaderWouldRefuseStopTheSave) {
     EXPECT_NE(text.find("vtg:fill=\"5 0 1e+300 0 0 0 0|\""), std::string::npos) << text;
 }
 
+// In a scaled group a value may lie within the limit in the group's user
+// space and beyond it where the reader maps it: the save is refused, never
+// written unreadable.
+TEST(SvgSafety, ValuesBeyondTheLimitOnlyAfterTheGroupsTransformsStopTheSave) {
+    struct Case {
+        const char* what;
+        void (*spoil)(ArtNode* path, ArtNode* text);
+        const char* expected;
+    } cases[] = {
+        {"a path's point", [](ArtNode* p, ArtNode*) { p->s.segments[1].anchor.x = 2e9; },
+         "path 'p' has a coordinate beyond the limit of 1e9"},
+        {"a text's place", [](ArtNode*, ArtNode* t) { t->s.matrix.tx = 2e9; },
+         "text 't' has a transform beyond the limit of 1e9"},
+    };
+    for (const Case& c : cases) {
+        DocStore store;
+        Document* d = nullptr;
+        SvgError err;
+        ASSERT_TRUE(ReadSvgText(store,
+                                Svg("<g transform=\"scale(4)\"><path id=\"p\" d=\"M0 0L1 1\"/>"
+                                    "<text id=\"t\">a</text></g>"),
+                                "scaled.svg", d, err))
+            << err.message;
+        ArtNode* group = d->layers[0]->group->s.children.at(0);
+        ArtNode* path = nullptr;
+        ArtNode* text = nullptr;
+        for (ArtNode* a : group->s.children)
+            (a->s.name == "p" ? path : text) = a;
+        ASSERT_TRUE(path != nullptr && text != nullptr);
+        c.spoil(path, text);
+        std::string saved;
+        EXPECT_FALSE(hostapp::svg::WriteSvgText(*d, saved, err)) << c.what << "\n" << saved;
+        EXPECT_NE(err.message.find(c.expected), std::string::npos) << c.what << ": " << err.message;
+    }
+}
+
 TEST(SvgSafety, CopiesGetDerivedIdsThatStayTheSame) {
     DocStore store;
     Document* d = store.newDocument(100, 100);
@@ -180,10 +216,15 @@ TEST(SvgSafety, CopiesGetDerivedIdsThatStayTheSame) {
     NewPath(*d, nullptr, "dup", 70);
     NewPath(*d, nullptr, "def", 80); // an art with the id of a definition
     d->defs = "<defs><linearGradient id=\"def\"/></defs>";
+    // Twice a name like those of the writer's clips and gradients: every id
+    // derived from it is like them too.
+    for (const char* name : {"vtg-clip-1", "vtg-clip-1", "vtg-paint", "vtg-paint"})
+        NewPath(*d, nullptr, name, 90);
     const std::string first = Write(*d);
     const std::vector<std::string> ids = Ids(first);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << first;
-    for (const char* id : {"src", "src-3", "src-4", "src-2", "dup", "dup-2", "def", "def-2"})
+    for (const char* id : {"src", "src-3", "src-4", "src-2", "dup", "dup-2", "def", "def-2",
+                           "vtg-clip-1-2", "vtg-paint-2"})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << "\n" << first;
     // The source keeps its id: the edit art is written before the result.
     EXPECT_LT(first.find("id=\"src\""), first.find("id=\"src-3\""));
@@ -303,7 +344,8 @@ TEST(SvgSafety, ReadingRefusesWhatCannotBeWrittenBack) {
     Document* back = nullptr;
     ASSERT_TRUE(ReadSvgText(store, saved, "saved.svg", back, err)) << err.message << "\n" << saved;
     EXPECT_EQ(Write(*back), saved);
-    EXPECT_NE(saved.find("viewBox=\"0 0 0.000001 10\""), std::string::npos) << saved;
+    // Written in its shortest exact form.
+    EXPECT_NE(saved.find("viewBox=\"0 0 1e-06 10\""), std::string::npos) << saved;
 }
 
 TEST(SvgSafety, ReadingStopsAtTheSizeLimit) {
@@ -451,7 +493,7 @@ TEST(SvgSafety, SavedSizeFollowsWhatIsSeen) {
         ++lines;
     EXPECT_EQ(lines, 99u) << source;
     EXPECT_EQ(source.find(" C"), std::string::npos) << source;
-    EXPECT_NE(source.find("L13.123456 492.345679"), std::string::npos) << source;
+    EXPECT_NE(source.find("L13.123456000000001 492.345679"), std::string::npos) << source;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 'C'), 99) << seen;
     EXPECT_NE(seen.find("C10.333 500.143 12.79 492.203 13.123 492.346"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("vtg:corners"), std::string::npos);

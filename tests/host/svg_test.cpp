@@ -138,9 +138,11 @@ TEST(Svg, ShapesStylesAndKinds) {
     EXPECT_EQ(Find(*d, "i")->s.kind, kVtgArtPlaced);
     EXPECT_EQ(Find(*d, "u")->s.kind, kVtgArtSymbolInstance);
     EXPECT_EQ(Find(*d, "u")->s.symbolId, "sym");
-    EXPECT_EQ(Find(*d, "keep")->s.kind, kVtgArtForeign);
-    // Front-most first: the last element of the file is the first child.
-    EXPECT_EQ(d->layers[0]->group->s.children.front()->s.name, "keep");
+    // A top-level description is no art: it stays outside the layer.
+    EXPECT_EQ(Find(*d, "keep"), nullptr);
+    EXPECT_NE(WriteSvgText(*d).find("<desc id=\"keep\">text</desc>"), std::string::npos);
+    // Front-most first: the last art element of the file is the first child.
+    EXPECT_EQ(d->layers[0]->group->s.children.front()->s.name, "u");
 }
 
 TEST(Svg, FixturesRoundTripByteForByte) {
@@ -508,8 +510,9 @@ TEST(Svg, BadInputGivesOneErrorWithFileAndPosition) {
 
 // A fill or stroke that names a pattern of the file, or something that is
 // not a usable gradient, is kept as written while the art's paint is that
-// reference; a gradient becomes the art's own paint, written as a gradient
-// of the host's; paint set since is what is saved.
+// reference; a gradient becomes the art's own paint, written back as the
+// file's reference while nothing changed it; paint set since is what is
+// saved.
 TEST(Svg, PaintReferencesStandOnlyWhileThePaintIsThem) {
     const std::string file =
         Svg("<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/>"
@@ -541,10 +544,11 @@ TEST(Svg, PaintReferencesStandOnlyWhileThePaintIsThem) {
         EXPECT_EQ(c.pattern, nullptr) << r.id;
     }
     const std::string saved = WriteSvgText(*d);
-    EXPECT_EQ(AttributeOf(saved, "a", "fill"), "url(#vtg-paint-1)");
+    // Nothing changed the gradients: the file's references stand for them.
+    EXPECT_EQ(AttributeOf(saved, "a", "fill"), "url(#g)");
     EXPECT_EQ(AttributeOf(saved, "b", "stroke"), "url(#p)");
-    EXPECT_EQ(AttributeOf(saved, "c", "fill"), "url(#vtg-paint-2)");
-    EXPECT_NE(saved.find("<linearGradient id=\"vtg-paint-1\""), std::string::npos);
+    EXPECT_EQ(AttributeOf(saved, "c", "fill"), "url(#g)");
+    EXPECT_EQ(saved.find("vtg-paint-"), std::string::npos) << saved;
     EXPECT_EQ(WriteSvgText(*Read(store, saved)), saved);
 
     // Paint set since: what it became is saved, the reference is gone.

@@ -791,8 +791,9 @@ TEST_F(LiveBorder, CopiesOfAGradientFilledSourceAreSavedInTheirOwnPaint) {
         EXPECT_EQ(saved.find("url(#vtg-paint-", result), std::string::npos) << saved;
         EXPECT_NE(saved.find("stroke=\"#000000\"", result), std::string::npos);
         EXPECT_NE(saved.find("fill=\"#ffffff\"", result), std::string::npos);
-        // The source keeps its gradient, written as the host's own.
-        EXPECT_LT(saved.find("fill=\"url(#vtg-paint-"), result);
+        // The source keeps its gradient, still the file's: written with the
+        // file's reference.
+        EXPECT_LT(saved.find("fill=\"url(#g)\""), result);
         EXPECT_EQ(Named("src")->s.style.fill.color.kind, kVtgColorGradient);
     }
 }
