@@ -7,6 +7,7 @@
 
 namespace {
 
+using hostapp::svg::kMaxPathDataSegments;
 using hostapp::svg::ParsePathData;
 using hostapp::svg::PathDataError;
 using hostapp::svg::Subpath;
@@ -144,6 +145,36 @@ TEST(SvgPathGrammar, BrokenStringsAreRefusedWithTheirPosition) {
         EXPECT_FALSE(ParsePathData(c.d, out, err)) << c.d;
         EXPECT_EQ(err.offset, c.offset) << c.d << ": " << err.reason;
         EXPECT_FALSE(err.reason.empty());
+    }
+}
+
+// One "d" makes at most kMaxPathDataSegments segments, all its subpaths
+// together; more is refused where the parse stands, before it takes the
+// memory.
+TEST(SvgPathGrammar, SegmentsOfOnePathAreLimited) {
+    const size_t limit = kMaxPathDataSegments;
+    struct Case {
+        std::string d;
+        bool ok;
+    };
+    std::string lines = "M0 0";
+    for (size_t i = 1; i < limit; ++i)
+        lines += " 1 1";
+    std::string moves;
+    for (size_t i = 0; i < limit / 2; ++i)
+        moves += "M0 0 1 1";
+    const Case cases[] = {
+        {lines, true},             // the limit itself
+        {lines + " 2 2", false},   // one segment more
+        {lines + " Z", true},      // closing adds none
+        {moves + "M5 5 Z", false}, // one subpath more
+    };
+    for (const Case& c : cases) {
+        std::vector<Subpath> out;
+        PathDataError err;
+        EXPECT_EQ(ParsePathData(c.d, out, err), c.ok) << c.d.substr(c.d.size() - 20);
+        if (!c.ok)
+            EXPECT_EQ(err.reason, "more than 4000000 segments in one path (the limit)");
     }
 }
 
