@@ -7,12 +7,14 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=$1 target=$2 seconds=$3
-fuzzer=$build/tests/fuzz/$target
+fuzzer=$build/bin/$target
 corpus=tests/fuzz/corpus/$target
 if [ ! -x "$fuzzer" ] || [ ! -d "$corpus" ]; then
   echo "fuzz-long: no fuzz target \"$target\" (see tests/fuzz/CMakeLists.txt)" >&2
   exit 2
 fi
+# The font library keeps what it parsed for the process's life.
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 read -r -a options <"$build/tests/fuzz/$target.options"
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT

@@ -4,7 +4,11 @@
 // parameter set, written, read again and written again: the apply either
 // fails with one line, or the saved text reads back and saves the same (a
 // save may be refused with one line when a result leaves the coordinate
-// range a file holds).
+// range a file holds). Reading again is what opening a file does: the
+// plug-in is told and the live effects' results are made from their sources.
+// A live object made again from its source as saved (numbers rounded to
+// the written decimals) may differ in the last decimals, so the first
+// reopening must succeed and the next one give exactly the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include "app/effects_app.hpp"
 #include "app/live_app.hpp"
 #include "fuzz_host.hpp"
+#include "host/effects/live_effects.hpp"
 #include "host/svg/svg.hpp"
 
 namespace {
@@ -77,6 +82,25 @@ bool OneLine(const std::string& s) {
     return !s.empty() && s.find('\n') == std::string::npos;
 }
 
+// Opens a saved text as the program opens a file and saves it again.
+std::string Reopen(hostapp::Host& host, const std::string& saved, const std::string& name) {
+    hostapp::doc::Document* back = nullptr;
+    hostapp::svg::SvgError error;
+    if (!hostapp::svg::ReadSvgText(host.docs(), saved, "saved.svg", back, error))
+        Fault("the document saved after the apply does not read back",
+              name + ": " + error.message + "\n" + saved);
+    if (ErrorCode err = host.notify(kNotifyDocumentOpened, nullptr))
+        Fault("the plug-in failed on opening the saved document", std::to_string(err));
+    if (ErrorCode err = hostapp::effects::RenderDocument(host, *back))
+        Fault("the effects of the saved document fail once reopened",
+              name + ": " + std::to_string(err) + "\n" + saved);
+    std::string again;
+    if (!hostapp::svg::WriteSvgText(*back, again, error))
+        Fault("the reopened document cannot be saved", name + ": " + error.message);
+    Close(host, back);
+    return again;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -112,16 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Close(host, d);
-    hostapp::doc::Document* back = nullptr;
-    if (!hostapp::svg::ReadSvgText(host.docs(), saved, "saved.svg", back, error))
-        Fault("the document saved after the apply does not read back",
-              name + ": " + error.message + "\n" + saved);
-    std::string again;
-    if (!hostapp::svg::WriteSvgText(*back, again, error))
-        Fault("the reopened document cannot be saved", name + ": " + error.message);
-    Close(host, back);
-    if (again != saved)
-        Fault("the saved document saves differently once reopened",
-              name + "\n" + saved + "\n----\n" + again);
+    const std::string reopened = Reopen(host, saved, name);
+    if (const std::string again = Reopen(host, reopened, name); again != reopened)
+        Fault("the saved document saves differently once reopened twice",
+              name + "\n" + reopened + "\n----\n" + again);
     return 0;
 }

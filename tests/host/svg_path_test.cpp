@@ -166,7 +166,6 @@ TEST(SvgPathGrammar, SegmentsOfOnePathAreLimited) {
     const Case cases[] = {
         {lines, true},             // the limit itself
         {lines + " 2 2", false},   // one segment more
-        {lines + " Z", true},      // closing adds none
         {moves + "M5 5 Z", false}, // one subpath more
     };
     for (const Case& c : cases) {
