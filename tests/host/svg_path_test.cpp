@@ -172,8 +172,9 @@ TEST(SvgPathGrammar, SegmentsOfOnePathAreLimited) {
         std::vector<Subpath> out;
         PathDataError err;
         EXPECT_EQ(ParsePathData(c.d, out, err), c.ok) << c.d.substr(c.d.size() - 20);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(err.reason, "more than 4000000 segments in one path (the limit)");
+        }
     }
 }
 
