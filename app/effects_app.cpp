@@ -220,14 +220,13 @@ bool SelectByIds(hostapp::doc::Document& d, const std::vector<std::string>& ids,
     return true;
 }
 
-std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& document,
+std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
                             const std::string& feature, const ApplyOptions& options,
                             const std::string& in) {
     const bool filter = feature.rfind("filter-", 0) == 0;
     const std::string name = filter ? FilterName(feature) : EffectName(feature);
     if (name.empty())
         return "apply: \"" + feature + "\" is not a feature to apply";
-    hostapp::doc::Document& d = document;
     if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
         return "apply: the plug-in failed on opening " + in + ": " + hostapp::DescribeCode(err);
     if (ErrorCode err = hostapp::effects::RenderDocument(host, d))

@@ -6,9 +6,11 @@
 # coverage (libFuzzer's -merge=1). Exits with the fuzzer's status.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-build=$1 target=$2 seconds=$3
+# Absolute paths: the targets that start the plug-in work in a folder of
+# their own.
+build=$(realpath "$1") target=$2 seconds=$3
 fuzzer=$build/bin/$target
-corpus=tests/fuzz/corpus/$target
+corpus=$PWD/tests/fuzz/corpus/$target
 if [ ! -x "$fuzzer" ] || [ ! -d "$corpus" ]; then
   echo "fuzz-long: no fuzz target \"$target\" (see tests/fuzz/CMakeLists.txt)" >&2
   exit 2
