@@ -23,5 +23,7 @@ trap 'rm -rf "$found"' EXIT
 nice "$fuzzer" "${options[@]}" -max_total_time="$seconds" -timeout=10 -close_fd_mask=1 \
   -print_final_stats=1 -artifact_prefix="$corpus/" "$found" "$corpus"
 status=$?
-nice "$fuzzer" "${options[@]}" -merge=1 -close_fd_mask=1 "$corpus" "$found" 2>&1 | grep -E "MERGE-OUTER: [0-9]+ new files" || true
+# The merge only measures coverage: without a leak check per input, which
+# makes it many times slower.
+nice "$fuzzer" "${options[@]}" -merge=1 -detect_leaks=0 -timeout=10 -close_fd_mask=1 "$corpus" "$found" 2>&1 | grep -E "MERGE-OUTER: [0-9]+ new files" || true
 exit $status
