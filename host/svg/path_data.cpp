@@ -424,6 +424,20 @@ void AppendPathData(std::string& out, const std::vector<PathSegment>& g, bool cl
         out.push_back(' ');
         AppendNumber(out, p.y, decimals);
     };
+    // Whether two points are written as the same numbers: a handle that
+    // rounds onto its anchor reads back on it.
+    auto same = [&](VtgPoint p, VtgPoint q) {
+        if (p.x == q.x && p.y == q.y)
+            return true;
+        std::string a, b;
+        AppendNumber(a, p.x, decimals);
+        a.push_back(' ');
+        AppendNumber(a, p.y, decimals);
+        AppendNumber(b, q.x, decimals);
+        b.push_back(' ');
+        AppendNumber(b, q.y, decimals);
+        return a == b;
+    };
     out.append("M");
     pair(g[0].anchor);
     const size_t n = g.size();
@@ -433,8 +447,7 @@ void AppendPathData(std::string& out, const std::vector<PathSegment>& g, bool cl
         const PathSegment& b = g[(i + 1) % n];
         // A straight piece (both handles on their anchors) as a line: the
         // reader makes the same segments of it, in a third of the text.
-        if (a.out.x == a.anchor.x && a.out.y == a.anchor.y && b.in.x == b.anchor.x &&
-            b.in.y == b.anchor.y) {
+        if (same(a.out, a.anchor) && same(b.in, b.anchor)) {
             out.append(" L");
             pair(b.anchor);
             continue;

@@ -178,6 +178,18 @@ TEST(SvgPathGrammar, SegmentsOfOnePathAreLimited) {
     }
 }
 
+// A handle within rounding of its anchor is written on it, so the piece is
+// written as the line it reads back as (it was a curve that read back as a
+// line, and the next save differed).
+TEST(SvgPathGrammar, HandlesThatRoundOntoTheirAnchorsMakeLines) {
+    const std::vector<PathSegment> g = {{{0, 0}, {0, 0}, {4.9e-324, 1e-7}, 1},
+                                        {{10, 0}, {10 - 1e-8, 0}, {10, 0}, 1},
+                                        {{10, 5}, {10, 4.9}, {10, 5}, 1}};
+    std::string out;
+    hostapp::svg::AppendPathData(out, g, false);
+    EXPECT_EQ(out, "M0 0 L10 0 C10 0 10 4.9 10 5");
+}
+
 TEST(SvgPathGrammar, NumbersHaveAtMostSixDecimals) {
     const std::pair<double, const char*> cases[] = {
         {0, "0"},
