@@ -6,7 +6,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev python3 libpng-dev librsvg2-bin \
   inkscape xvfb xauth
 
-.PHONY: all deps configure build test demo install install-inkscape package pictures clean format
+.PHONY: all deps configure build test demo install install-inkscape package pictures clean format fuzz-long
 
 all: build
 
@@ -66,3 +66,13 @@ format:
 
 clean:
 	rm -rf build
+
+# One fuzz target for hours: make fuzz-long TARGET=svg_fuzz SECONDS=14400.
+# What it finds that adds coverage, and every crash input, goes into
+# tests/fuzz/corpus/TARGET/ (commit it; CI replays the whole corpus).
+SECONDS ?= 3600
+fuzz-long:
+	@test -n "$(TARGET)" || { echo "usage: make fuzz-long TARGET=NAME [SECONDS=N]  (NAME: see tests/fuzz/CMakeLists.txt)"; exit 2; }
+	test -f build/fuzz/build.ninja || cmake --preset fuzz
+	cmake --build --preset fuzz --target $(TARGET)
+	tests/fuzz/fuzz_long.sh build/fuzz $(TARGET) $(SECONDS)

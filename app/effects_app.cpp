@@ -238,6 +238,43 @@ bool SelectByIds(hostapp::doc::Document& d, const std::vector<std::string>& ids,
     return true;
 }
 
+std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
+                            const std::string& feature, const ApplyOptions& options,
+                            const std::string& in) {
+    const bool filter = feature.rfind("filter-", 0) == 0;
+    const std::string name = filter ? FilterName(feature) : EffectName(feature);
+    if (name.empty())
+        return "apply: \"" + feature + "\" is not a feature to apply";
+    if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
+        return "apply: the plug-in failed on opening " + in + ": " + hostapp::DescribeCode(err);
+    if (ErrorCode err = hostapp::effects::RenderDocument(host, d))
+        return "apply: an effect of the document failed: " + hostapp::DescribeCode(err);
+    if (std::vector<std::string> failed = hostapp::FailedRegenerations(host, d); !failed.empty())
+        return "apply: " + failed.front();
+    std::string reason;
+    if (!SelectByIds(d, options.ids, reason))
+        return "apply: " + reason;
+    auto problem = std::make_unique<std::string>();
+    if (!QueueEffectSettings(feature, options.settings, reason, *problem))
+        return "apply: " + reason;
+    ErrorCode result =
+        filter ? hostapp::filters::RunFilter(host, hostapp::filters::FindFilter(host, name))
+               : hostapp::effects::AddEffect(host, name);
+    platform::ClearUserInput();
+    const char* what = filter ? "filter" : "effect";
+    if (!problem->empty())
+        return "apply: " + *problem;
+    if (result == hostapp::effects::kNoSelectionErr)
+        return std::string("apply: nothing to apply the ") + what + " to";
+    if (result != kNoErr)
+        return std::string("apply: the ") + what + " failed: " + hostapp::DescribeCode(result);
+    // Effects of the filtered paths follow their new source.
+    if (filter)
+        if (ErrorCode err = hostapp::effects::RenderDocument(host, d))
+            return "apply: an effect of the document failed: " + hostapp::DescribeCode(err);
+    return {};
+}
+
 int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     const char* usage =
         "usage: vertigon apply FEATURE IN.svg -o OUT.svg [--select ID]... [--set FIELD=VALUE]...";
@@ -256,43 +293,14 @@ int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         return Fail(why == "usage" ? std::string(usage) : why);
     if (!options.symbols.empty())
         return Fail("apply: --symbols is for live-symbolpath only");
-    const std::vector<std::string>& ids = options.ids;
-    const std::vector<std::pair<std::string, std::string>>& settings = options.settings;
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
     ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
     ProgressStage("applying " + feature);
-    if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
-        return Fail("apply: the plug-in failed on opening " + in + ": " +
-                    hostapp::DescribeCode(err));
-    if (ErrorCode err = hostapp::effects::RenderDocument(host, *d))
-        return Fail("apply: an effect of the document failed: " + hostapp::DescribeCode(err));
-    if (std::vector<std::string> failed = hostapp::FailedRegenerations(host, *d); !failed.empty())
-        return Fail("apply: " + failed.front());
-    std::string reason;
-    if (!SelectByIds(*d, ids, reason))
-        return Fail("apply: " + reason);
-    auto problem = std::make_unique<std::string>();
-    if (!QueueEffectSettings(feature, settings, reason, *problem))
-        return Fail("apply: " + reason);
-    ErrorCode result =
-        filter ? hostapp::filters::RunFilter(host, hostapp::filters::FindFilter(host, name))
-               : hostapp::effects::AddEffect(host, name);
-    platform::ClearUserInput();
-    const char* what = filter ? "filter" : "effect";
-    if (!problem->empty())
-        return Fail("apply: " + *problem);
-    if (result == hostapp::effects::kNoSelectionErr)
-        return Fail(std::string("apply: nothing to apply the ") + what + " to");
-    if (result != kNoErr)
-        return Fail(std::string("apply: the ") + what +
-                    " failed: " + hostapp::DescribeCode(result));
-    // Effects of the filtered paths follow their new source.
-    if (filter)
-        if (ErrorCode err = hostapp::effects::RenderDocument(host, *d))
-            return Fail("apply: an effect of the document failed: " + hostapp::DescribeCode(err));
+    if (std::string why = ApplyToDocument(host, *d, feature, options, in); !why.empty())
+        return Fail(why);
     ProgressStage("writing " + out);
     if (!hostapp::svg::WriteSvgFile(*d, out, error))
         return Fail(error.message);

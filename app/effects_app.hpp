@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/apply_options.hpp"
 #include "host/host.hpp"
 
 namespace app {
@@ -33,6 +34,15 @@ bool QueueEffectSettings(const std::string& feature,
 // a reason for an unknown id.
 bool SelectByIds(hostapp::doc::Document& document, const std::vector<std::string>& ids,
                  std::string& reason);
+
+// The work of "vertigon apply" between reading and writing, for an effect
+// or a filter feature: the plug-in told of the opened `document` (named `in`
+// in reasons), its effects and live objects made again, the art selected,
+// the dialog set and confirmed. An empty text on success, else the line the
+// command fails with ("apply: ...").
+std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& document,
+                            const std::string& feature, const ApplyOptions& options,
+                            const std::string& in);
 
 // "vertigon apply FEATURE IN -o OUT [--select ID]... [--set FIELD=VALUE]...";
 // "vertigon update IN -o OUT". Return the exit status.

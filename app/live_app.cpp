@@ -683,6 +683,27 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
     return {};
 }
 
+std::string ApplyLiveToDocument(hostapp::Host& host, hostapp::doc::Document& document,
+                                const std::string& feature, const ApplyOptions& options,
+                                const std::string& in) {
+    if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
+        return "apply: the plug-in failed on opening " + in + ": " + hostapp::DescribeCode(err);
+    if (std::vector<std::string> failed = hostapp::FailedRegenerations(host, document);
+        !failed.empty())
+        return "apply: " + failed.front();
+    std::string reason;
+    if (!SelectByIds(document, options.ids, reason))
+        return "apply: " + reason;
+    // The symbols a Symbol Path strews: those selected in the symbol panel.
+    if (!options.symbols.empty() && feature != "live-symbolpath")
+        return "apply: --symbols is for live-symbolpath only";
+    if (!options.symbols.empty() && !hostapp::doc::SelectSymbols(document, options.symbols, reason))
+        return "apply: " + reason;
+    if (std::string why = ApplyLiveObject(host, document, feature, options.settings); !why.empty())
+        return "apply: " + why;
+    return {};
+}
+
 int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     const std::string usage =
         "usage: vertigon apply " + KindNames("|") +
@@ -693,29 +714,14 @@ int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) 
     ApplyOptions options;
     if (std::string why = ParseApplyOptions(args, 4, options); !why.empty())
         return Fail(why == "usage" ? usage : why);
-    const std::vector<std::string>& ids = options.ids;
-    const std::vector<std::pair<std::string, std::string>>& settings = options.settings;
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
     ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
     ProgressStage("applying " + args[0]);
-    if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
-        return Fail("apply: the plug-in failed on opening " + in + ": " +
-                    hostapp::DescribeCode(err));
-    if (std::vector<std::string> failed = hostapp::FailedRegenerations(host, *d); !failed.empty())
-        return Fail("apply: " + failed.front());
-    std::string reason;
-    if (!SelectByIds(*d, ids, reason))
-        return Fail("apply: " + reason);
-    // The symbols a Symbol Path strews: those selected in the symbol panel.
-    if (!options.symbols.empty() && args[0] != "live-symbolpath")
-        return Fail("apply: --symbols is for live-symbolpath only");
-    if (!options.symbols.empty() && !hostapp::doc::SelectSymbols(*d, options.symbols, reason))
-        return Fail("apply: " + reason);
-    if (std::string why = ApplyLiveObject(host, *d, args[0], settings); !why.empty())
-        return Fail("apply: " + why);
+    if (std::string why = ApplyLiveToDocument(host, *d, args[0], options, in); !why.empty())
+        return Fail(why);
     ProgressStage("writing " + out);
     if (!hostapp::svg::WriteSvgFile(*d, out, error))
         return Fail(error.message);

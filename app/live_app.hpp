@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/apply_options.hpp"
 #include "host/host.hpp"
 
 namespace app {
@@ -27,6 +28,13 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
                             const std::string& feature,
                             const std::vector<std::pair<std::string, std::string>>& settings,
                             bool reset = false);
+
+// The same work as ApplyToDocument (app/effects_app.hpp) for a live-object
+// feature: the plug-in told of the opened document, its live objects made
+// again, the art selected and the panel applied.
+std::string ApplyLiveToDocument(hostapp::Host& host, hostapp::doc::Document& document,
+                                const std::string& feature, const ApplyOptions& options,
+                                const std::string& in);
 
 // "vertigon apply live-circle|live-border IN -o OUT [--select ID]...
 // [--set FIELD=VALUE]..."; VALUE as the panel shows it (percent, degrees,

@@ -111,7 +111,11 @@ class Builder {
 public:
     explicit Builder(std::vector<Subpath>& out) : out_(out) {}
 
+    // Whether the segments made passed the limit of one "d".
+    bool full() const { return count_ > kMaxPathDataSegments; }
+
     void moveTo(VtgPoint p) {
+        ++count_;
         out_.push_back({});
         out_.back().segments.push_back({p, p, p, 1});
         start_ = p;
@@ -122,8 +126,12 @@ public:
         if (!open_)
             moveTo(current);
     }
-    void lineTo(VtgPoint p) { out_.back().segments.push_back({p, p, p, 1}); }
+    void lineTo(VtgPoint p) {
+        ++count_;
+        out_.back().segments.push_back({p, p, p, 1});
+    }
     void curveTo(VtgPoint c1, VtgPoint c2, VtgPoint p) {
+        ++count_;
         out_.back().segments.back().out = c1;
         out_.back().segments.push_back({p, c2, p, 1});
     }
@@ -147,6 +155,7 @@ private:
     std::vector<Subpath>& out_;
     VtgPoint start_{0, 0};
     bool open_ = false;
+    size_t count_ = 0;
 };
 
 // Appends an elliptical arc as cubics (at most a quarter turn each).
@@ -231,7 +240,14 @@ bool ParsePathData(const std::string& d, std::vector<Subpath>& out, PathDataErro
     char prev = 0;
     char cmd = 0;
     bool first = true;
+    auto tooMany = [&] {
+        err = {sc.pos(), "more than " + std::to_string(kMaxPathDataSegments) +
+                             " segments in one path (the limit)"};
+        return false;
+    };
     while (!sc.atEnd()) {
+        if (b.full())
+            return tooMany();
         const char c = sc.peek();
         if (std::isalpha(static_cast<unsigned char>(c))) {
             if (std::strchr("MmLlHhVvCcSsQqTtAaZz", c) == nullptr) {
@@ -362,6 +378,8 @@ bool ParsePathData(const std::string& d, std::vector<Subpath>& out, PathDataErro
         }
         prev = up;
     }
+    if (b.full())
+        return tooMany();
     for (Subpath& sp : out)
         for (PathSegment& s : sp.segments)
             s.corner = SmoothCorner(s);
@@ -426,6 +444,20 @@ void AppendPathData(std::string& out, const std::vector<PathSegment>& g, bool cl
         out.push_back(' ');
         AppendNumber(out, p.y, decimals);
     };
+    // Whether two points are written as the same numbers: a handle that
+    // rounds onto its anchor reads back on it.
+    auto same = [&](VtgPoint p, VtgPoint q) {
+        if (p.x == q.x && p.y == q.y)
+            return true;
+        std::string a, b;
+        AppendNumber(a, p.x, decimals);
+        a.push_back(' ');
+        AppendNumber(a, p.y, decimals);
+        AppendNumber(b, q.x, decimals);
+        b.push_back(' ');
+        AppendNumber(b, q.y, decimals);
+        return a == b;
+    };
     out.append("M");
     pair(g[0].anchor);
     const size_t n = g.size();
@@ -435,8 +467,7 @@ void AppendPathData(std::string& out, const std::vector<PathSegment>& g, bool cl
         const PathSegment& b = g[(i + 1) % n];
         // A straight piece (both handles on their anchors) as a line: the
         // reader makes the same segments of it, in a third of the text.
-        if (a.out.x == a.anchor.x && a.out.y == a.anchor.y && b.in.x == b.anchor.x &&
-            b.in.y == b.anchor.y) {
+        if (same(a.out, a.anchor) && same(b.in, b.anchor)) {
             out.append(" L");
             pair(b.anchor);
             continue;

@@ -23,6 +23,10 @@ struct PathDataError {
 // Numbers whose magnitude exceeds this are refused as absurd.
 constexpr double kMaxCoordinate = 1e9;
 
+// The most segments one "d" may make (all its subpaths together): more is
+// refused while parsing, before it takes the memory.
+constexpr size_t kMaxPathDataSegments = 4000000;
+
 // Parses `d` (in SVG user space, no transform applied). Corner flags follow
 // SmoothCorner. Returns false with `error` filled on a broken string.
 bool ParsePathData(const std::string& d, std::vector<Subpath>& out, PathDataError& error);

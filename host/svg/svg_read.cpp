@@ -101,6 +101,8 @@ private:
     VtgMatrix flip_{};
     VtgMatrix toSvg_{}; // document space back to SVG user space, as written
     int depth_ = 0;     // nesting of elements being read
+    // Elements and path segments read so far, against the limits.
+    size_t elements_ = 0, segments_ = 0;
     pugi::xml_node root_;
     std::map<std::string, std::string> idNames_; // element names by id, made on first use
     std::map<std::string, pugi::xml_node> idNodes_;
@@ -116,6 +118,10 @@ private:
 
 // Deeper nesting than this is refused rather than risking the stack.
 constexpr int kMaxDepth = 256;
+// More elements or path segments in one document than these are refused
+// rather than risking the memory (the file size limit allows many more).
+constexpr size_t kMaxElements = 4000000;
+constexpr size_t kMaxDocumentSegments = 16000000;
 
 // The offset of an element's "<" (pugi gives that of its name).
 ptrdiff_t Offset(pugi::xml_node e) {
@@ -1036,6 +1042,10 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
             MapSegments(sp.segments, ctm);
             if (sp.segments.size() > kVtgMaxSegments)
                 return Fail(fault, e, "more than 32767 segments in one path");
+            if ((segments_ += sp.segments.size()) > kMaxDocumentSegments)
+                return Fail(fault, e,
+                            "more than " + std::to_string(kMaxDocumentSegments) +
+                                " segments in the document (the limit)");
             for (const PathSegment& g : sp.segments)
                 for (VtgPoint p : {g.anchor, g.in, g.out})
                     if (const VtgPoint q = Map(toSvg_, p); !InRange(q.x) || !InRange(q.y))
@@ -1228,7 +1238,14 @@ bool Reader::children(pugi::xml_node parent, ArtNode* container, const VtgMatrix
             AppendComment(comments_, c);
             continue;
         }
-        if (c.type() == pugi::node_element && !element(c, container, ctm, inh, fault)) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (++elements_ > kMaxElements) {
+            ok = Fail(fault, c,
+                      "more than " + std::to_string(kMaxElements) + " elements (the limit)");
+            break;
+        }
+        if (!element(c, container, ctm, inh, fault)) {
             ok = false;
             break;
         }

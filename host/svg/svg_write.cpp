@@ -268,16 +268,22 @@ std::string Writer::idFor(const std::string& name) {
         written_.insert(name);
         return name;
     }
-    // Derived ids keep clear of the names the writer gives its clips and
-    // gradients, but for a name that already starts like them: every id
-    // derived from it does.
-    const std::string base = name + "-";
-    const bool reserved = base.rfind("vtg-clip-", 0) == 0 || base.rfind("vtg-paint-", 0) == 0;
+    // The ids the writer makes for its own elements: a prefix and a number.
+    auto writerMade = [](const std::string& id) {
+        for (const char* prefix : {"vtg-clip-", "vtg-paint-"}) {
+            const std::string p = prefix;
+            if (id.size() > p.size() && id.rfind(p, 0) == 0 &&
+                id.find_first_not_of("0123456789", p.size()) == std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    // A name whose every derived id would look like one of those ("vtg-clip")
+    // derives from the name and a dash instead, so that a free id is found.
+    const std::string base = writerMade(name + "-2") ? name + "-" : name;
     for (int k = 2;; ++k) {
-        std::string derived = base + std::to_string(k);
-        if (ids_.count(derived) == 0 && written_.count(derived) == 0 &&
-            (reserved ||
-             (derived.rfind("vtg-clip-", 0) != 0 && derived.rfind("vtg-paint-", 0) != 0))) {
+        std::string derived = base + "-" + std::to_string(k);
+        if (ids_.count(derived) == 0 && written_.count(derived) == 0 && !writerMade(derived)) {
             written_.insert(derived);
             ids_.insert(derived);
             return derived;

@@ -7,6 +7,7 @@
 
 namespace {
 
+using hostapp::svg::kMaxPathDataSegments;
 using hostapp::svg::ParsePathData;
 using hostapp::svg::PathDataError;
 using hostapp::svg::Subpath;
@@ -145,6 +146,48 @@ TEST(SvgPathGrammar, BrokenStringsAreRefusedWithTheirPosition) {
         EXPECT_EQ(err.offset, c.offset) << c.d << ": " << err.reason;
         EXPECT_FALSE(err.reason.empty());
     }
+}
+
+// One "d" makes at most kMaxPathDataSegments segments, all its subpaths
+// together; more is refused where the parse stands, before it takes the
+// memory.
+TEST(SvgPathGrammar, SegmentsOfOnePathAreLimited) {
+    const size_t limit = kMaxPathDataSegments;
+    struct Case {
+        std::string d;
+        bool ok;
+    };
+    std::string lines = "M0 0";
+    for (size_t i = 1; i < limit; ++i)
+        lines += " 1 1";
+    std::string moves;
+    for (size_t i = 0; i < limit / 2; ++i)
+        moves += "M0 0 1 1";
+    const Case cases[] = {
+        {lines, true},             // the limit itself
+        {lines + " 2 2", false},   // one segment more
+        {moves + "M5 5 Z", false}, // one subpath more
+    };
+    for (const Case& c : cases) {
+        std::vector<Subpath> out;
+        PathDataError err;
+        EXPECT_EQ(ParsePathData(c.d, out, err), c.ok) << c.d.substr(c.d.size() - 20);
+        if (!c.ok) {
+            EXPECT_EQ(err.reason, "more than 4000000 segments in one path (the limit)");
+        }
+    }
+}
+
+// A handle within rounding of its anchor is written on it, so the piece is
+// written as the line it reads back as (it was a curve that read back as a
+// line, and the next save differed).
+TEST(SvgPathGrammar, HandlesThatRoundOntoTheirAnchorsMakeLines) {
+    const std::vector<PathSegment> g = {{{0, 0}, {0, 0}, {4.9e-324, 1e-7}, 1},
+                                        {{10, 0}, {10 - 1e-8, 0}, {10, 0}, 1},
+                                        {{10, 5}, {10, 4.9}, {10, 5}, 1}};
+    std::string out;
+    hostapp::svg::AppendPathData(out, g, false);
+    EXPECT_EQ(out, "M0 0 L10 0 C10 0 10 4.9 10 5");
 }
 
 TEST(SvgPathGrammar, NumbersHaveAtMostSixDecimals) {

@@ -215,16 +215,18 @@ TEST(SvgSafety, CopiesGetDerivedIdsThatStayTheSame) {
     NewPath(*d, nullptr, "dup", 60);
     NewPath(*d, nullptr, "dup", 70);
     NewPath(*d, nullptr, "def", 80); // an art with the id of a definition
+    // Names like the writer's own ids: a copy's id is derived all the same
+    // (the save used to loop for ever looking for one).
+    NewPath(*d, nullptr, "vtg-clip-1", 90);
+    NewPath(*d, nullptr, "vtg-clip-1", 91);
+    NewPath(*d, nullptr, "vtg-paint", 92);
+    NewPath(*d, nullptr, "vtg-paint", 93);
     d->defs = "<defs><linearGradient id=\"def\"/></defs>";
-    // Twice a name like those of the writer's clips and gradients: every id
-    // derived from it is like them too.
-    for (const char* name : {"vtg-clip-1", "vtg-clip-1", "vtg-paint", "vtg-paint"})
-        NewPath(*d, nullptr, name, 90);
     const std::string first = Write(*d);
     const std::vector<std::string> ids = Ids(first);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << first;
     for (const char* id : {"src", "src-3", "src-4", "src-2", "dup", "dup-2", "def", "def-2",
-                           "vtg-clip-1-2", "vtg-paint-2"})
+                           "vtg-clip-1", "vtg-clip-1-2", "vtg-paint", "vtg-paint--2"})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << "\n" << first;
     // The source keeps its id: the edit art is written before the result.
     EXPECT_LT(first.find("id=\"src\""), first.find("id=\"src-3\""));
