@@ -1165,10 +1165,11 @@ std::string Writer::run() {
     if (!d_.defs.empty())
         out_ += d_.defs + "\n";
     WriteSymbols(d_, out_, [&](const ArtNode* definition, int depth) {
-        const VtgMatrix page = toSvg_;
-        toSvg_ = kSymbolSpace;
+        const VtgMatrix page = toSvg_, local = toLocal_;
+        toSvg_ = toLocal_ = kSymbolSpace;
         children(definition, depth);
         toSvg_ = page;
+        toLocal_ = local;
     });
     const size_t paintAt = out_.size();
     // What stood outside the layers goes before the layer it preceded; what
