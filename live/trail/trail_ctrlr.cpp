@@ -52,12 +52,12 @@ void SetDocumentBlack(ColorSpec& colour) {
 }
 
 ColorSpec ToSpec(const VtgColor& c) {
-    ColorSpec spec{c.kind, {c.c[0], c.c[1], c.c[2], c.c[3]}};
+    ColorSpec stored{c.kind, {c.c[0], c.c[1], c.c[2], c.c[3]}};
     if (c.kind == kVtgColorGray)
-        spec.c[1] = spec.c[2] = spec.c[3] = 0;
+        stored.c[1] = stored.c[2] = stored.c[3] = 0;
     else if (c.kind == kVtgColorRGB)
-        spec.c[3] = 0;
-    return spec;
+        stored.c[3] = 0;
+    return stored;
 }
 
 // The host's colour picker on `colour` in the document's model; true when

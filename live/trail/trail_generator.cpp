@@ -246,11 +246,11 @@ VtgMatrix TrailCopyMatrix(const TrailRow& r, VtgPoint pc) {
     return {a, b, c, d, r.x - (a * pc.x + c * pc.y), r.y - (b * pc.x + d * pc.y)};
 }
 
-VtgColor TrailColour(const ColorSpec& spec) {
+VtgColor TrailColour(const ColorSpec& stored) {
     VtgColor c{};
-    c.kind = spec.kind;
+    c.kind = stored.kind;
     for (int i = 0; i < 4; ++i)
-        c.c[i] = spec.c[i];
+        c.c[i] = stored.c[i];
     c.paintMatrix = VtgMatrix{1, 0, 0, 1, 0, 0};
     return c;
 }

@@ -41,7 +41,7 @@ struct TrailCopy {
 };
 
 // A target colour of the record as a host colour (identity paint matrix).
-VtgColor TrailColour(const ColorSpec& spec);
+VtgColor TrailColour(const ColorSpec& stored);
 
 // A colour at strength s: gray and process components times s; RGB
 // components v + (1 - v) x (1 - s). Other kinds are unchanged.

@@ -153,7 +153,7 @@ TEST(SvgEditor, FixturesReopenByteIdenticallyRenderTheSameAndKeepIdsUnique) {
 // element that refers to it (a group's and the element's own transform),
 // so either way the picture stays. (No turn or skew above a bounding-box
 // gradient: rsvg-convert 2.54 paints that unlike Inkscape and the
-// specification.)
+// SVG rules.)
 TEST(SvgEditor, FileGradientsStayTheFilesUntilChangedAndShowTheSameEitherWay) {
     const std::string file =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-20 -10 200 120\">"

@@ -57,7 +57,7 @@ VtgColor Rgb(double r, double g, double b) {
 VtgColor Cmyk(double c, double m, double y, double k) {
     return Colour(kVtgColorProcess, c, m, y, k);
 }
-vtg::ColorSpec Spec(const VtgColor& c) {
+vtg::ColorSpec Stored(const VtgColor& c) {
     return {c.kind, {c.c[0], c.c[1], c.c[2], c.c[3]}};
 }
 VtgColor FromSpec(const vtg::ColorSpec& s) {
@@ -300,14 +300,14 @@ TEST_F(LiveTrail, PaintTable) {
     record_.steps = 3;
     record_.spacing = 1;
     record_.showCentre = 0;
-    record_.strokeColour = Spec(Cmyk(0, 0, 0, 0));
+    record_.strokeColour = Stored(Cmyk(0, 0, 0, 0));
     for (const Case& c : cases) {
         ArtNode* square = Square(c.fill);
         square->s.style.stroke.on = c.strokeOn ? 1 : 0;
         square->s.style.stroke.color = c.stroke;
         square->s.style.stroke.width = 2;
         record_.fillTarget = c.fillTarget;
-        record_.fillColour = Spec(c.fillColour);
+        record_.fillColour = Stored(c.fillColour);
         record_.strokeTarget = c.strokeTarget;
         record_.startDensity = c.start;
         record_.endDensity = c.end;
@@ -448,7 +448,7 @@ TEST_F(LiveTrail, DamagedRecordsGiveBoundedResults) {
     record_.endOpacity = kNaN;
     record_.spacing = -4;
     record_.fillTarget = 9;
-    record_.fillColour = Spec(Cmyk(0, 0, 0, 0));
+    record_.fillColour = Stored(Cmyk(0, 0, 0, 0));
     const std::vector<ArtNode*> g = Generate(Square(Cmyk(0, 0, 0, 1), "s"), record_);
     ASSERT_EQ(g.size(), 3u);
     for (const ArtNode* copy : g) {
@@ -497,7 +497,7 @@ TEST_F(LiveTrail, RegenerationLeavesThePanelsRecordAlone) {
     TrailPGParams& panel = Panel();
     vtg::SetKindDefaults(vtg::kKindTrail, &panel);
     panel.steps = 7;
-    panel.fillColour = Spec(Gray(0.5));
+    panel.fillColour = Stored(Gray(0.5));
     const TrailPGParams p = panel;
     const std::string first = hostapp::svg::WriteSvgText(*doc_);
     live->s.plugin.result->s.children.clear();
@@ -589,7 +589,7 @@ TEST_F(LiveTrail, ColourCommands) {
     }
     // 11 exchanges colours and targets; nothing to change gives false.
     record_.fillTarget = 0;
-    record_.strokeColour = Spec(Cmyk(0, 0, 0, 1));
+    record_.strokeColour = Stored(Cmyk(0, 0, 0, 1));
     EXPECT_TRUE(vtg::SetTrailColourTarget(record_, 11, false));
     EXPECT_EQ(record_.strokeTarget, 0);
     EXPECT_EQ(record_.fillTarget, 2);
@@ -597,10 +597,10 @@ TEST_F(LiveTrail, ColourCommands) {
     EXPECT_FALSE(vtg::SetTrailColourTarget(record_, 4, false) &&
                  vtg::SetTrailColourTarget(record_, 4, false));
     // The swatch's preview and label.
-    EXPECT_EQ(vtg::TrailPreviewColour(Spec(Cmyk(0, 1, 1, 0))), platform::Rgb(255, 0, 0));
-    EXPECT_EQ(vtg::TrailPreviewColour(Spec(Gray(1))), platform::Rgb(0, 0, 0));
-    EXPECT_STREQ(vtg::TrailKindLabel(Spec(Gray(1))), "K");
-    EXPECT_STREQ(vtg::TrailKindLabel(Spec(Colour(-1))), "");
+    EXPECT_EQ(vtg::TrailPreviewColour(Stored(Cmyk(0, 1, 1, 0))), platform::Rgb(255, 0, 0));
+    EXPECT_EQ(vtg::TrailPreviewColour(Stored(Gray(1))), platform::Rgb(0, 0, 0));
+    EXPECT_STREQ(vtg::TrailKindLabel(Stored(Gray(1))), "K");
+    EXPECT_STREQ(vtg::TrailKindLabel(Stored(Colour(-1))), "");
 }
 
 // --- the panel ------------------------------------------------------------------
