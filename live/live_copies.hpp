@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/host_array.hpp"
 #include "host/api/vtg_base.h"
 #include "host/api/vtg_math_suite.h"
 
@@ -54,11 +55,6 @@ void ChooseLiveSeed(int32_t& seedFixed, int32_t& seed);
 // The centre mark at `c`: a locked group on top of `group` holding two
 // 16-point guide paths crossing at `c`; the front view shows guides.
 ErrorCode DrawCentreMark(ArtHandle group, VtgPoint c);
-
-// A named host block of `count` entries of `size` bytes, sized in 64 bits:
-// kOutOfMemoryErr for a count whose size cannot be held in an int32 or
-// allocated (nothing is taken then). `count` must be at least 1.
-ErrorCode AllocateTable(const char* name, std::int64_t count, std::size_t size, void** block);
 
 // The handles of the copies a generation made, in a named host block taken
 // for the generation and freed with the list.

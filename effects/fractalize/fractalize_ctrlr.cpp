@@ -135,7 +135,7 @@ int32_t FractalizeEffectCtrlr::TakeNewSeed() {
 
 ErrorCode FractalizeEffectCtrlr::Apply(const void* record, ArtHandle art) {
     const auto& p = *static_cast<const FractalizeParams*>(record);
-    return FractalizeArt(p, ReadGenerator(p), art);
+    return FractalizeArt(p, art);
 }
 
 std::unique_ptr<EffectDialogController> FractalizeEffectCtrlr::MakeDialog() {
@@ -178,7 +178,7 @@ ErrorCode FractalizeEffectCtrlr::GoLive(LiveEffectGoMessage* m) {
         newSeedPending_ = false;
         sMath->SeedRandom(seed);
     }
-    ErrorCode err = FractalizeArt(p, ReadGenerator(p), m->art);
+    ErrorCode err = FractalizeArt(p, m->art);
     previewResult_ = err;
     if (err == kTooManySegments) {
         sUser->ErrorAlert(kTooManyMessage);
@@ -209,10 +209,10 @@ ErrorCode FractalizeEffectCtrlr::FractalizeSelection(const FractalizeParams& p) 
     int32_t count = 0;
     if (ErrorCode err = sDocument->GetMatchingArt(&match, 1, &list, &count))
         return err;
-    ErrorCode err = count > 0 ? kNoErr : kNoSelection;
-    const std::vector<PathSegment> generator = ReadGenerator(p);
+    FractalWork work;
+    ErrorCode err = count > 0 ? work.Prepare(p) : kNoSelection;
     for (int32_t i = 0; i < count && err == kNoErr; ++i)
-        err = FractalizePath(p, generator, list[i]);
+        err = FractalizePath(p, work, list[i]);
     if (list != nullptr)
         sMemory->FreeBlock(list);
     return err;

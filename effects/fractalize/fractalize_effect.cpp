@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "core/error_codes.hpp"
@@ -79,6 +80,19 @@ ErrorCode HostDivide(const VtgBezier* b, double t, VtgBezier* l, VtgBezier* r) {
     return sBezier->Divide(b, t, l, r);
 }
 
+// Records written into a fixed array; the caller checks the room first.
+struct Records {
+    PieceRecord* items;
+    std::size_t capacity;
+    std::size_t* count;
+
+    std::size_t size() const { return *count; }
+    PieceRecord& operator[](std::size_t i) const { return items[i]; }
+    PieceRecord& back() const { return items[*count - 1]; }
+    void push_back(const PieceRecord& r) const { items[(*count)++] = r; }
+    void clear() const { *count = 0; }
+};
+
 } // namespace
 
 const char* const kGeneratorNames[kGeneratorCount] = {
@@ -95,8 +109,17 @@ BezierOps HostBezierOps() {
     return {&HostLength, &HostParameter, &HostDivide};
 }
 
-std::vector<PathSegment> ReadGeneratorText(const char* text) {
-    std::vector<PathSegment> out;
+int ReadGeneratorText(const char* text, PathSegment* out) {
+    // With no array the same reading only counts the segments.
+    int count = 0;
+    PathSegment scratch{};
+    auto add = [&](const PathSegment& s) -> PathSegment& {
+        PathSegment& slot = out != nullptr ? out[count] : scratch;
+        slot = s;
+        ++count;
+        return slot;
+    };
+    auto last = [&]() -> PathSegment& { return out != nullptr ? out[count - 1] : scratch; };
     std::vector<double> numbers;
     const char* p = text;
     while (*p != '\0') {
@@ -133,52 +156,59 @@ std::vector<PathSegment> ReadGeneratorText(const char* text) {
         const char op = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
         const std::size_t n = numbers.size();
         if (word.size() == 1 && (op == 'm' || op == 'l') && n >= 2) {
-            out.push_back(Corner({numbers[n - 2], numbers[n - 1]}, corner));
-        } else if (word.size() == 1 && op == 'c' && n >= 6 && !out.empty()) {
-            out.back().out = {numbers[n - 6], numbers[n - 5]};
-            PathSegment s = Corner({numbers[n - 2], numbers[n - 1]}, corner);
-            s.in = {numbers[n - 4], numbers[n - 3]};
-            out.push_back(s);
-        } else if (word.size() == 1 && op == 'v' && n >= 4 && !out.empty()) {
-            PathSegment s = Corner({numbers[n - 2], numbers[n - 1]}, corner);
-            s.in = {numbers[n - 4], numbers[n - 3]};
-            out.push_back(s);
-        } else if (word.size() == 1 && op == 'y' && n >= 4 && !out.empty()) {
-            out.back().out = {numbers[n - 4], numbers[n - 3]};
-            out.push_back(Corner({numbers[n - 2], numbers[n - 1]}, corner));
+            add(Corner({numbers[n - 2], numbers[n - 1]}, corner));
+        } else if (word.size() == 1 && op == 'c' && n >= 6 && count > 0) {
+            last().out = {numbers[n - 6], numbers[n - 5]};
+            add(Corner({numbers[n - 2], numbers[n - 1]}, corner)).in = {numbers[n - 4],
+                                                                       numbers[n - 3]};
+        } else if (word.size() == 1 && op == 'v' && n >= 4 && count > 0) {
+            add(Corner({numbers[n - 2], numbers[n - 1]}, corner)).in = {numbers[n - 4],
+                                                                       numbers[n - 3]};
+        } else if (word.size() == 1 && op == 'y' && n >= 4 && count > 0) {
+            last().out = {numbers[n - 4], numbers[n - 3]};
+            add(Corner({numbers[n - 2], numbers[n - 1]}, corner));
         }
         numbers.clear();
     }
-    return out;
+    return count;
 }
 
-std::vector<PathSegment> ReadGenerator(const FractalizeParams& p) {
+int ReadGenerator(const FractalizeParams& p, PathSegment* out) {
     const uint32_t value = p.generator >= 1 && p.generator <= kGeneratorCount ? p.generator : 1;
-    std::vector<PathSegment> g = ReadGeneratorText(kGeneratorText[value - 1]);
-    if (g.empty())
-        return g;
-    const VtgPoint first = g.front().anchor;
+    const int count = ReadGeneratorText(kGeneratorText[value - 1], out);
+    if (out == nullptr || count == 0)
+        return count;
+    const VtgPoint first = out[0].anchor;
     if (p.reverseV != 0 && kAsymmetric[value - 1]) {
         // Mirrored about the first point, and run in the other direction.
-        std::vector<PathSegment> m(g.rbegin(), g.rend());
-        for (PathSegment& s : m) {
+        std::reverse(out, out + count);
+        for (PathSegment& s : std::span(out, static_cast<std::size_t>(count))) {
             std::swap(s.in, s.out);
             for (VtgPoint* q : {&s.anchor, &s.in, &s.out})
                 q->x = 2 * first.x - q->x;
         }
-        g = std::move(m);
     }
     // Turned upside down first, so that reverseH flips a figure of any
     // height, the default 100 % too.
     const double height = std::isfinite(p.genHeight) ? p.genHeight : 100;
     const double factor = (p.reverseH != 0 ? -1 : 1) * height / 100;
     if (factor != 1) {
-        const double y0 = g.front().anchor.y;
-        for (PathSegment& s : g)
+        const double y0 = out[0].anchor.y;
+        for (PathSegment& s : std::span(out, static_cast<std::size_t>(count)))
             for (VtgPoint* q : {&s.anchor, &s.in, &s.out})
                 q->y = y0 + (q->y - y0) * factor;
     }
-    return g;
+    return count;
+}
+
+FractalWork::FractalWork() : genSegs_("genSegs"), fracSegs_("fracSegs"), newSegs_("newSegs") {}
+
+ErrorCode FractalWork::Prepare(const FractalizeParams& p) {
+    const int count = ReadGenerator(p, nullptr);
+    if (ErrorCode err = genSegs_.Reserve(static_cast<std::size_t>(count)))
+        return err;
+    generatorCount_ = ReadGenerator(p, genSegs_.data());
+    return fracSegs_.Reserve(kRecordCapacity);
 }
 
 double FractalizeStep(const FractalizeParams& p) {
@@ -194,8 +224,9 @@ double FractalizeUnevenness(const FractalizeParams& p) {
 }
 
 ErrorCode DividePath(const FractalizeParams& p, const BezierOps& ops, const PathSegment* segments,
-                     int count, bool closed, std::vector<PieceRecord>& out) {
-    out.clear();
+                     int count, bool closed, PieceRecord* records, std::size_t* recordCount) {
+    *recordCount = 0;
+    Records out{records, kRecordCapacity, recordCount};
     if (count < 2 || segments == nullptr)
         return kNoErr;
     const double s = FractalizeStep(p);
@@ -204,7 +235,6 @@ ErrorCode DividePath(const FractalizeParams& p, const BezierOps& ops, const Path
     const double f =
         g > 0 && std::isfinite(p.shiftGapRatio) ? std::clamp(p.shiftGapRatio / 100, 0.0, 1.0) : 0;
     const bool constant = p.constantSize != 0;
-    out.reserve(static_cast<std::size_t>(count) * 4);
     out.push_back({segments[0], 0});
     const int pieces = closed ? count : count - 1;
     struct Part {
@@ -298,24 +328,28 @@ ErrorCode DividePath(const FractalizeParams& p, const BezierOps& ops, const Path
         return kNoErr;
     }
     if (const double u = FractalizeUnevenness(p); u != 0)
-        for (PieceRecord& r : out)
+        for (PieceRecord& r : std::span(records, out.size()))
             Jitter(r.segment, u);
     return kNoErr;
 }
 
-ErrorCode FractalizeSegments(const FractalizeParams& p, const BezierOps& ops,
-                             const std::vector<PathSegment>& generator, const PathSegment* segments,
-                             int count, bool closed, std::vector<PathSegment>& out) {
-    out.clear();
-    std::vector<PieceRecord> pieces;
-    if (ErrorCode err = DividePath(p, ops, segments, count, closed, pieces))
+ErrorCode FractalizeSegments(const FractalizeParams& p, const BezierOps& ops, FractalWork& work,
+                             const PathSegment* segments, int count, bool closed,
+                             std::span<const PathSegment>* result) {
+    *result = {};
+    PieceRecord* pieces = work.fracSegs_.data();
+    std::size_t n = 0;
+    if (pieces == nullptr)
+        return kOutOfMemoryErr;
+    if (ErrorCode err = DividePath(p, ops, segments, count, closed, pieces, &n))
         return err;
-    const std::size_t n = pieces.size();
-    if (n < 2 || n > kMaxRecords || generator.size() < 2)
+    const std::span<const PathSegment> gen(work.genSegs_.data(),
+                                           static_cast<std::size_t>(work.generatorCount_));
+    if (n < 2 || n > kMaxRecords || gen.size() < 2)
         return kNoErr;
     // The estimated size: every piece replaced by the generator, level
     // after level.
-    const double gcount = static_cast<double>(generator.size());
+    const double gcount = static_cast<double>(gen.size());
     const uint32_t levels = p.level >= 1 ? p.level : 1;
     double e = 1;
     for (uint32_t r = 0; r < levels && e <= static_cast<double>(kMaxRecords); ++r)
@@ -324,52 +358,64 @@ ErrorCode FractalizeSegments(const FractalizeParams& p, const BezierOps& ops,
         closed ? e * static_cast<double>(n) : e * static_cast<double>(n - 1) + 1;
     if (!(estimate >= 1 && estimate <= static_cast<double>(kMaxRecords)))
         return kTooManySegments;
-    std::vector<PathSegment> gen = generator;
-    gen.front().corner = 1;
-    gen.back().corner = 1;
-    const VtgPoint g0 = gen.front().anchor, g1 = gen.back().anchor;
+    const auto size = static_cast<std::size_t>(estimate);
+    if (ErrorCode err = work.newSegs_.Reserve(size))
+        return err;
+    // The passes write "fracSegs" and "newSegs" in turn: no pass is larger
+    // than the last, which both arrays hold.
+    PieceRecord* next = work.newSegs_.data();
+    const PathSegment& first = gen.front();
+    const PathSegment& final = gen.back();
+    const VtgPoint g0 = first.anchor, g1 = final.anchor;
     const double c = std::hypot(g1.x - g0.x, g1.y - g0.y);
     if (!(c > 0))
         return kNoErr;
+    const double g_angle = std::atan2(g1.y - g0.y, g1.x - g0.x);
     const double u = FractalizeUnevenness(p);
-    std::vector<PieceRecord> next;
-    next.reserve(static_cast<std::size_t>(estimate) + 1);
     for (uint32_t pass = 1; pass <= levels; ++pass) {
         const bool last = pass == levels;
-        next.clear();
-        const std::size_t m = pieces.size();
-        const std::size_t count2 = closed ? m : m - 1;
-        next.push_back(pieces[0]);
-        for (std::size_t j = 0; j < count2; ++j) {
+        const std::size_t m = n;
+        const std::size_t pieceCount = closed ? m : m - 1;
+        std::size_t w = 0;
+        auto add = [&](const PieceRecord& r) {
+            if (w >= size)
+                return false;
+            next[w++] = r;
+            return true;
+        };
+        add(pieces[0]);
+        for (std::size_t j = 0; j < pieceCount; ++j) {
             const PieceRecord& a = pieces[j];
             const PieceRecord& b = pieces[(j + 1) % m];
             const bool closing = closed && j + 1 == m;
-            PieceRecord& start = next.back();
+            PieceRecord& start = next[w - 1];
             if (a.generator != 0) {
                 const double dx = b.segment.anchor.x - a.segment.anchor.x;
                 const double dy = b.segment.anchor.y - a.segment.anchor.y;
                 const double k = std::hypot(dx, dy) / c;
-                const double angle = std::atan2(dy, dx) - std::atan2(g1.y - g0.y, g1.x - g0.x);
+                const double angle = std::atan2(dy, dx) - g_angle;
                 const double cs = std::cos(angle) * k, sn = std::sin(angle) * k;
                 const VtgPoint o = a.segment.anchor;
                 auto map = [&](VtgPoint q) {
                     const double x = q.x - g0.x, y = q.y - g0.y;
                     return VtgPoint{o.x + x * cs - y * sn, o.y + x * sn + y * cs};
                 };
+                // The first and last generator anchors are corners.
                 start.generator = 1;
-                start.segment.out = last ? map(gen.front().out) : start.segment.anchor;
-                start.segment.corner = last ? gen.front().corner : start.segment.corner;
+                start.segment.out = last ? map(first.out) : start.segment.anchor;
+                start.segment.corner = last ? 1 : start.segment.corner;
                 const std::size_t stop = closing ? gen.size() - 1 : gen.size();
                 for (std::size_t q = 1; q < stop; ++q) {
                     PathSegment s{};
                     s.anchor = map(gen[q].anchor);
                     s.in = last ? map(gen[q].in) : s.anchor;
                     s.out = last ? map(gen[q].out) : s.anchor;
-                    s.corner = last ? gen[q].corner : 0;
-                    next.push_back({s, q + 1 < gen.size() ? 1 : 0});
+                    s.corner = last ? (q + 1 < gen.size() ? gen[q].corner : 1) : 0;
+                    if (!add({s, q + 1 < gen.size() ? 1 : 0}))
+                        return kTooManySegments;
                 }
                 if (closing)
-                    next[0].segment.in = last ? map(gen.back().in) : next[0].segment.anchor;
+                    next[0].segment.in = last ? map(final.in) : next[0].segment.anchor;
             } else {
                 start.generator = 0;
                 start.segment.out = a.segment.out;
@@ -380,29 +426,30 @@ ErrorCode FractalizeSegments(const FractalizeParams& p, const BezierOps& ops,
                 } else {
                     PathSegment s = b.segment;
                     s.corner = 1;
-                    next.push_back({s, 0});
+                    if (!add({s, 0}))
+                        return kTooManySegments;
                 }
             }
-            if (next.size() > kMaxRecords)
-                return kTooManySegments;
         }
+        const std::span<PieceRecord> written(next, w);
         if (p.unevenGen_f != 0 && u != 0)
-            for (PieceRecord& r : next)
+            for (PieceRecord& r : written)
                 Jitter(r.segment, u);
         if (!closed) {
-            next.front().segment.in = next.front().segment.anchor;
-            next.back().segment.out = next.back().segment.anchor;
+            written.front().segment.in = written.front().segment.anchor;
+            written.back().segment.out = written.back().segment.anchor;
         }
-        pieces.swap(next);
+        std::swap(pieces, next);
+        n = w;
     }
-    out.reserve(pieces.size());
-    for (const PieceRecord& r : pieces)
-        out.push_back(r.segment);
+    work.result_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        work.result_[i] = pieces[i].segment;
+    *result = work.result_;
     return kNoErr;
 }
 
-ErrorCode FractalizePath(const FractalizeParams& p, const std::vector<PathSegment>& generator,
-                         ArtHandle path) {
+ErrorCode FractalizePath(const FractalizeParams& p, FractalWork& work, ArtHandle path) {
     int16_t count = 0;
     int32_t closed = 0;
     if (ErrorCode err = sPath->GetPathSegmentCount(path, &count))
@@ -411,12 +458,12 @@ ErrorCode FractalizePath(const FractalizeParams& p, const std::vector<PathSegmen
         return err;
     if (count < 2)
         return kNoErr;
-    std::vector<PathSegment> segments(static_cast<std::size_t>(count));
-    if (ErrorCode err = sPath->GetPathSegments(path, 0, count, segments.data()))
+    work.source_.resize(static_cast<std::size_t>(count));
+    if (ErrorCode err = sPath->GetPathSegments(path, 0, count, work.source_.data()))
         return err;
-    std::vector<PathSegment> out;
-    if (ErrorCode err = FractalizeSegments(p, HostBezierOps(), generator, segments.data(), count,
-                                           closed != 0, out))
+    std::span<const PathSegment> out;
+    if (ErrorCode err = FractalizeSegments(p, HostBezierOps(), work, work.source_.data(), count,
+                                           closed != 0, &out))
         return err;
     if (out.empty())
         return kNoErr;
@@ -430,21 +477,23 @@ namespace {
 
 struct FractalizeWalk {
     const FractalizeParams& p;
-    const std::vector<PathSegment>& generator;
+    FractalWork& work;
 };
 
 ErrorCode FractalizeAction(ArtHandle path, void* context) {
     const auto& walk = *static_cast<const FractalizeWalk*>(context);
-    return FractalizePath(walk.p, walk.generator, path);
+    return FractalizePath(walk.p, walk.work, path);
 }
 
 } // namespace
 
-ErrorCode FractalizeArt(const FractalizeParams& p, const std::vector<PathSegment>& generator,
-                        ArtHandle art) {
+ErrorCode FractalizeArt(const FractalizeParams& p, ArtHandle art) {
     // The shared walk, except that "SEGM" ends the render; the working
-    // arrays are Fractalize's own.
-    FractalizeWalk walk{p, generator};
+    // arrays are Fractalize's own, taken once for all the paths.
+    FractalWork work;
+    if (ErrorCode err = work.Prepare(p))
+        return err;
+    FractalizeWalk walk{p, work};
     return ForEachEffectPath(art, &FractalizeAction, &walk,
                              {.stopOnTooMany = true, .segmentBuffer = false});
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/error_codes.hpp"
@@ -28,13 +29,20 @@ protected:
         p.unevenGen_f = 1;
         return p;
     }
+    static std::vector<PathSegment> Generator(const vtg::FractalizeParams& p) {
+        std::vector<PathSegment> g(static_cast<std::size_t>(vtg::ReadGenerator(p, nullptr)));
+        EXPECT_EQ(vtg::ReadGenerator(p, g.data()), static_cast<int>(g.size()));
+        return g;
+    }
     std::vector<PathSegment> Run(const vtg::FractalizeParams& p, std::vector<PathSegment> path,
                                  bool closed = false, ErrorCode expect = kNoErr) {
-        std::vector<PathSegment> out;
-        EXPECT_EQ(vtg::FractalizeSegments(p, vtg::HostBezierOps(), vtg::ReadGenerator(p),
-                                          path.data(), static_cast<int>(path.size()), closed, out),
+        vtg::FractalWork work;
+        EXPECT_EQ(work.Prepare(p), kNoErr);
+        std::span<const PathSegment> out;
+        EXPECT_EQ(vtg::FractalizeSegments(p, vtg::HostBezierOps(), work, path.data(),
+                                          static_cast<int>(path.size()), closed, &out),
                   expect);
-        return out;
+        return {out.begin(), out.end()};
     }
 };
 
@@ -56,7 +64,7 @@ TEST_F(Fractalize, GeneratorFiguresAndTheirFlips) {
         p.reverseH = c.reverseH;
         p.reverseV = c.reverseV;
         p.genHeight = c.height;
-        const std::vector<PathSegment> g = vtg::ReadGenerator(p);
+        const std::vector<PathSegment> g = Generator(p);
         ASSERT_GE(g.size(), 3u) << c.generator;
         const VtgPoint first = g.front().anchor;
         const VtgPoint apex{(g[1].anchor.x - first.x) / 100, (g[1].anchor.y - first.y) / 100};
@@ -64,7 +72,7 @@ TEST_F(Fractalize, GeneratorFiguresAndTheirFlips) {
         EXPECT_DOUBLE_EQ(g.back().anchor.y, first.y);
     }
     // The semicircle's curves.
-    const std::vector<PathSegment> half = vtg::ReadGenerator(Params(14, 5));
+    const std::vector<PathSegment> half = Generator(Params(14, 5));
     ASSERT_EQ(half.size(), 3u);
     EXPECT_TRUE(SamePoint(half[0].out, {0, 27.61}));
     EXPECT_TRUE(SamePoint(half[1].in, {22.39, 50}));
