@@ -192,71 +192,146 @@ void SetFileWriteFault(FileWriteFault fault) {
     gFault = std::move(fault);
 }
 
-std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
-    if (path.empty())
-        return "cannot write a file without a name";
-    if (path == "-") {
-        std::fflush(stdout); // what the program printed comes first
-        return WriteDirect("standard output", path, STDOUT_FILENO, bytes);
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
+
+FileReplacement::~FileReplacement() {
+    abandon();
+}
+
+void FileReplacement::fail(const char* what, int error) {
+    abandon();
+    error_ = path_ + ": " + what + ": " + Reason(error);
+}
+
+void FileReplacement::abandon() {
+    if (fd_ >= 0 && !direct_)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+    held_.clear();
+}
+
+// Finds what the name stands for and, for a file to replace, makes its
+// temporary file; false with error_ set when it cannot be written.
+bool FileReplacement::open() {
+    opened_ = true;
+    if (path_.empty()) {
+        error_ = "cannot write a file without a name";
+        return false;
     }
-    std::string target = path;
-    bool direct = false;
-    if (!ResolveLinks(target, direct))
-        return path + ": cannot follow the link: " + Reason(errno);
-    if (direct)
-        return WriteDirect(path, target, -1, bytes);
+    if (path_ == "-") {
+        direct_ = true;
+        fd_ = STDOUT_FILENO;
+        return true;
+    }
+    target_ = path_;
+    if (!ResolveLinks(target_, direct_)) {
+        error_ = path_ + ": cannot follow the link: " + Reason(errno);
+        return false;
+    }
+    if (direct_)
+        return true;
 
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return path + ": cannot write: " + Reason(errno);
-    if (exists && S_ISDIR(st.st_mode))
-        return path + ": cannot write: " + Reason(EISDIR);
-    if (exists && !S_ISREG(st.st_mode))
-        return WriteDirect(path, target, -1, bytes); // a pipe, a device, a socket
-    if (exists && !MayWrite(target, st))
-        return path + ": cannot write: the file is read-only (" + Reason(EACCES) + ")";
+    exists_ = ::stat(target_.c_str(), &st) == 0;
+    if (!exists_ && errno != ENOENT) {
+        error_ = path_ + ": cannot write: " + Reason(errno);
+        return false;
+    }
+    if (exists_ && S_ISDIR(st.st_mode)) {
+        error_ = path_ + ": cannot write: " + Reason(EISDIR);
+        return false;
+    }
+    if (exists_ && !S_ISREG(st.st_mode)) {
+        direct_ = true; // a pipe, a device, a socket
+        return true;
+    }
+    if (exists_ && !MayWrite(target_, st)) {
+        error_ = path_ + ": cannot write: the file is read-only (" + Reason(EACCES) + ")";
+        return false;
+    }
+    mode_ = st.st_mode & 07777;
+    uid_ = st.st_uid;
+    gid_ = st.st_gid;
 
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOf(target_);
     RemoveStaleTemporaries(folder);
-    std::string temp = folder + "/." + BaseName(target) + ".vtg-" +
+    std::string temp = folder + "/." + BaseName(target_) + ".vtg-" +
                        std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return path + ": cannot create a temporary file in " + folder + ": " + Reason(errno);
-    temp = name.data();
-
-    auto fail = [&](const char* what, int error) {
-        ::unlink(temp.c_str());
-        return path + ": " + what + ": " + Reason(error);
-    };
-    int e = WriteAll(fd, bytes);
-    if (e == 0) {
-        if (exists) {
-            // The owner first: changing it clears the set-id bits the mode restores.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-            ::fchmod(fd, st.st_mode & 07777);
-        } else {
-            ::fchmod(fd, NewFileMode());
-        }
-        e = Fault("sync");
-        if (e == 0 && ::fsync(fd) != 0)
-            e = errno;
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = path_ + ": cannot create a temporary file in " + folder + ": " + Reason(errno);
+        return false;
     }
-    if (::close(fd) != 0 && e == 0)
+    temp_ = name.data();
+    return true;
+}
+
+bool FileReplacement::write(std::string_view bytes) {
+    if (!error_.empty() || (!opened_ && !open()))
+        return false;
+    if (direct_) {
+        held_.append(bytes);
+        return true;
+    }
+    if (int e = WriteAll(fd_, bytes); e != 0) {
+        fail("cannot write", e);
+        return false;
+    }
+    return true;
+}
+
+std::string FileReplacement::commit() {
+    if (!error_.empty() || (!opened_ && !open()))
+        return error_;
+    if (direct_) {
+        if (fd_ == STDOUT_FILENO)
+            std::fflush(stdout); // what the program printed comes first
+        error_ = WriteDirect(fd_ == STDOUT_FILENO ? "standard output" : path_, target_, fd_, held_);
+        held_.clear();
+        fd_ = -1;
+        return error_;
+    }
+    if (fd_ < 0)
+        return error_ = path_ + ": cannot write: " + Reason(EBADF);
+    if (exists_) {
+        // The owner first: changing it clears the set-id bits the mode restores.
+        if (::fchown(fd_, static_cast<uid_t>(uid_), static_cast<gid_t>(gid_)) != 0)
+            (void)::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(gid_));
+        ::fchmod(fd_, static_cast<mode_t>(mode_));
+    } else {
+        ::fchmod(fd_, NewFileMode());
+    }
+    int e = Fault("sync");
+    if (e == 0 && ::fsync(fd_) != 0)
         e = errno;
-    if (e != 0)
-        return fail("cannot write", e);
+    if (::close(fd_) != 0 && e == 0)
+        e = errno;
+    fd_ = -1;
+    if (e != 0) {
+        fail("cannot write", e);
+        return error_;
+    }
     e = Fault("rename");
-    if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+    if (e == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0)
         e = errno;
-    if (e != 0)
-        return fail("cannot replace the file", e);
-    SyncFolder(folder);
+    if (e != 0) {
+        fail("cannot replace the file", e);
+        return error_;
+    }
+    temp_.clear();
+    SyncFolder(FolderOf(target_));
     return {};
+}
+
+std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
+    FileReplacement file(path);
+    file.write(bytes);
+    return file.commit();
 }
 
 } // namespace platform

@@ -26,6 +26,47 @@ namespace platform {
 // on device").
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// A file written in pieces, replaced as WriteWholeFile replaces it: a
+// regular file's pieces go to the temporary file as they come, so a large
+// file never has to be held whole; a stream or device gets everything at
+// commit(), so that a writer that gives up leaves nothing half written
+// there. Each write() is one "write" step of the fault hook; nothing is
+// opened before the first write() (or commit()). The named file changes only
+// when commit() succeeds; a replacement destroyed uncommitted leaves the old
+// file and no temporary.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::string path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Adds bytes; false once anything failed (error() says what; later
+    // pieces are dropped).
+    bool write(std::string_view bytes);
+    // Flushes, renames over the file and returns an empty text, or returns
+    // what failed (as WriteWholeFile words it); the old file then stays.
+    std::string commit();
+    // Drops what was written: the old file stays, the temporary goes.
+    void abandon();
+    const std::string& error() const { return error_; }
+
+private:
+    bool open();
+    void fail(const char* what, int error);
+
+    std::string path_;   // as the caller named it
+    std::string target_; // the file replaced (links followed)
+    std::string temp_;   // the temporary file, while it exists
+    std::string held_;   // what a stream or device gets at commit
+    std::string error_;
+    int fd_ = -1;
+    bool opened_ = false;
+    bool direct_ = false; // a stream or device: written directly
+    bool exists_ = false;
+    unsigned mode_ = 0, uid_ = 0, gid_ = 0; // of the file replaced
+};
+
 // Failures of writes whose callers cannot report them on the spot (the
 // plug-in rewriting a preset file while it shuts down, the preferences
 // store): kept here and printed by the program as warnings before it exits,

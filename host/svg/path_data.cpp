@@ -14,7 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 class Scanner {
 public:
-    explicit Scanner(const std::string& s) : s_(s) {}
+    explicit Scanner(std::string_view s) : s_(s) {}
 
     void skipSpace() {
         while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' ||
@@ -44,45 +44,28 @@ public:
         return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
     }
 
+    // A number: an optional sign, digits with at most one point (at least
+    // one digit), an exponent only where digits follow its 'e'. The same
+    // grammar as std::from_chars, which cuts it from the text, but for the
+    // leading '+' it does not take and the names "inf" and "nan" it does.
     bool number(double& v, PathDataError& err) {
         skipSeparator();
         const size_t start = i_;
         size_t j = i_;
         if (j < s_.size() && (s_[j] == '+' || s_[j] == '-'))
             ++j;
-        bool digits = false;
-        while (j < s_.size() && std::isdigit(static_cast<unsigned char>(s_[j]))) {
-            ++j;
-            digits = true;
-        }
-        if (j < s_.size() && s_[j] == '.') {
-            ++j;
-            while (j < s_.size() && std::isdigit(static_cast<unsigned char>(s_[j]))) {
-                ++j;
-                digits = true;
-            }
-        }
-        if (!digits) {
+        const auto digit = [&](size_t k) { return k < s_.size() && s_[k] >= '0' && s_[k] <= '9'; };
+        if (!digit(j) && !(j < s_.size() && s_[j] == '.' && digit(j + 1))) {
             err = {start, "a number was expected"};
             return false;
         }
-        if (j < s_.size() && (s_[j] == 'e' || s_[j] == 'E')) {
-            size_t k = j + 1;
-            if (k < s_.size() && (s_[k] == '+' || s_[k] == '-'))
-                ++k;
-            if (k < s_.size() && std::isdigit(static_cast<unsigned char>(s_[k]))) {
-                while (k < s_.size() && std::isdigit(static_cast<unsigned char>(s_[k])))
-                    ++k;
-                j = k;
-            }
-        }
         const char* first = s_.data() + start + (s_[start] == '+' ? 1 : 0);
-        const auto r = std::from_chars(first, s_.data() + j, v);
+        const auto r = std::from_chars(first, s_.data() + s_.size(), v);
         if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > kMaxCoordinate) {
             err = {start, "number out of range"};
             return false;
         }
-        i_ = j;
+        i_ = static_cast<size_t>(r.ptr - s_.data());
         return true;
     }
 
@@ -99,7 +82,7 @@ public:
     }
 
 private:
-    const std::string& s_;
+    std::string_view s_;
     size_t i_ = 0;
 };
 
@@ -107,19 +90,33 @@ VtgPoint Lerp(VtgPoint a, VtgPoint b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 
+// Builds the subpaths: each one's segments are made in a work array that
+// keeps its room from path to path, and copied into an array of their
+// exact size when the subpath ends (growing each subpath's own array one
+// segment at a time would copy it again and again).
 class Builder {
 public:
-    explicit Builder(std::vector<Subpath>& out) : out_(out) {}
+    Builder(std::vector<Subpath>& out, std::vector<PathSegment>& work) : out_(out), g_(work) {
+        g_.clear();
+    }
 
     // Whether the segments made passed the limit of one "d".
     bool full() const { return count_ > kMaxPathDataSegments; }
 
     void moveTo(VtgPoint p) {
+        finish();
         ++count_;
         out_.push_back({});
-        out_.back().segments.push_back({p, p, p, 1});
+        g_.push_back({p, p, p, 1});
         start_ = p;
         open_ = true;
+    }
+    // Hands the segments of the subpath being made to it.
+    void finish() {
+        if (out_.empty() || g_.empty())
+            return;
+        out_.back().segments.assign(g_.begin(), g_.end());
+        g_.clear();
     }
     // Starts a subpath at the current point when a drawing command follows Z.
     void ensureOpen(VtgPoint current) {
@@ -128,18 +125,18 @@ public:
     }
     void lineTo(VtgPoint p) {
         ++count_;
-        out_.back().segments.push_back({p, p, p, 1});
+        g_.push_back({p, p, p, 1});
     }
     void curveTo(VtgPoint c1, VtgPoint c2, VtgPoint p) {
         ++count_;
-        out_.back().segments.back().out = c1;
-        out_.back().segments.push_back({p, c2, p, 1});
+        g_.back().out = c1;
+        g_.push_back({p, c2, p, 1});
     }
     void close() {
         if (!open_)
             return;
         Subpath& sp = out_.back();
-        auto& g = sp.segments;
+        auto& g = g_;
         // A last anchor on the start point is the start point itself.
         if (g.size() > 1 && g.back().anchor.x == g.front().anchor.x &&
             g.back().anchor.y == g.front().anchor.y) {
@@ -153,6 +150,7 @@ public:
 
 private:
     std::vector<Subpath>& out_;
+    std::vector<PathSegment>& g_; // the segments of the subpath being made
     VtgPoint start_{0, 0};
     bool open_ = false;
     size_t count_ = 0;
@@ -231,10 +229,18 @@ int32_t SmoothCorner(const PathSegment& s) {
     return std::fabs(cross) < 1e-6 && dot > 0 ? 0 : 1;
 }
 
-bool ParsePathData(const std::string& d, std::vector<Subpath>& out, PathDataError& err) {
+bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError& err) {
     out.clear();
     Scanner sc(d);
-    Builder b(out);
+    // The work array keeps its room for the next path, up to a limit.
+    thread_local std::vector<PathSegment> work;
+    struct Release {
+        ~Release() {
+            if (work.capacity() > (size_t{1} << 16))
+                std::vector<PathSegment>().swap(work);
+        }
+    } release;
+    Builder b(out, work);
     VtgPoint cur{0, 0};
     VtgPoint lastCtrl{0, 0}; // last cubic or quadratic control, for S and T
     char prev = 0;
@@ -380,20 +386,75 @@ bool ParsePathData(const std::string& d, std::vector<Subpath>& out, PathDataErro
     }
     if (b.full())
         return tooMany();
+    b.finish();
     for (Subpath& sp : out)
         for (PathSegment& s : sp.segments)
             s.corner = SmoothCorner(s);
     return true;
 }
 
-void AppendShortest(std::string& out, double v) {
-    if (v == 0 || !std::isfinite(v)) {
-        out.push_back('0');
-        return;
+namespace {
+
+// Room for one number as written: the largest double in fixed notation
+// with 6 decimals.
+constexpr size_t kNumberRoom = 336;
+
+// Writes `v` as AppendNumber does into `buf` (kNumberRoom bytes); returns
+// the length.
+size_t NumberText(char* buf, double v, int decimals) {
+    if (decimals < 0) {
+        if (v == 0 || !std::isfinite(v)) {
+            buf[0] = '0';
+            return 1;
+        }
+        return static_cast<size_t>(std::to_chars(buf, buf + kNumberRoom, v).ptr - buf);
     }
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    // Half the last digit: what is smaller prints as 0.
+    static constexpr double kHalf[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7};
+    decimals = std::clamp(decimals, 0, 6);
+    if (std::fabs(v) < kHalf[decimals] || !std::isfinite(v))
+        v = 0;
+    char* end = std::to_chars(buf, buf + kNumberRoom, v, std::chars_format::fixed, decimals).ptr;
+    if (decimals > 0) {
+        char* dot = end - decimals - 1;
+        while (end > dot + 1 && end[-1] == '0')
+            --end;
+        if (end == dot + 1)
+            end = dot;
+    }
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') {
+        buf[0] = '0';
+        return 1;
+    }
+    return static_cast<size_t>(end - buf);
+}
+
+// A point's two numbers as written.
+struct PointText {
+    char x[kNumberRoom], y[kNumberRoom];
+    size_t nx = 0, ny = 0;
+
+    void set(VtgPoint p, int decimals) {
+        nx = NumberText(x, p.x, decimals);
+        ny = NumberText(y, p.y, decimals);
+    }
+    // Whether two points are written as the same numbers.
+    bool operator==(const PointText& o) const {
+        return nx == o.nx && ny == o.ny && std::memcmp(x, o.x, nx) == 0 &&
+               std::memcmp(y, o.y, ny) == 0;
+    }
+    void appendTo(std::string& out) const {
+        out.append(x, nx);
+        out.push_back(' ');
+        out.append(y, ny);
+    }
+};
+
+} // namespace
+
+void AppendShortest(std::string& out, double v) {
+    char buf[kNumberRoom];
+    out.append(buf, NumberText(buf, v, kShortest));
 }
 
 std::string FormatShortest(double v) {
@@ -403,30 +464,8 @@ std::string FormatShortest(double v) {
 }
 
 void AppendNumber(std::string& out, double v, int decimals) {
-    if (decimals < 0) {
-        AppendShortest(out, v);
-        return;
-    }
-    // Room for the largest double in fixed notation with 6 decimals.
-    char buf[400];
-    // Half the last digit: what is smaller prints as 0.
-    static constexpr double kHalf[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7};
-    decimals = std::clamp(decimals, 0, 6);
-    if (std::fabs(v) < kHalf[decimals] || !std::isfinite(v))
-        v = 0;
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    char* end = r.ptr;
-    char* dot = static_cast<char*>(std::memchr(buf, '.', static_cast<size_t>(end - buf)));
-    if (dot != nullptr) {
-        while (end > dot + 1 && end[-1] == '0')
-            --end;
-        if (end == dot + 1)
-            end = dot;
-    }
-    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0')
-        out.append("0");
-    else
-        out.append(buf, end);
+    char buf[kNumberRoom];
+    out.append(buf, NumberText(buf, v, decimals));
 }
 
 std::string FormatNumber(double v) {
@@ -435,49 +474,45 @@ std::string FormatNumber(double v) {
     return s;
 }
 
-void AppendPathData(std::string& out, const std::vector<PathSegment>& g, bool closed,
-                    int decimals) {
+void AppendPathData(std::string& out, const std::vector<PathSegment>& g, bool closed, int decimals,
+                    const PathDataSpill* spill) {
     if (g.empty())
         return;
-    auto pair = [&](VtgPoint p) {
-        AppendNumber(out, p.x, decimals);
-        out.push_back(' ');
-        AppendNumber(out, p.y, decimals);
-    };
-    // Whether two points are written as the same numbers: a handle that
-    // rounds onto its anchor reads back on it.
-    auto same = [&](VtgPoint p, VtgPoint q) {
-        if (p.x == q.x && p.y == q.y)
-            return true;
-        std::string a, b;
-        AppendNumber(a, p.x, decimals);
-        a.push_back(' ');
-        AppendNumber(a, p.y, decimals);
-        AppendNumber(b, q.x, decimals);
-        b.push_back(' ');
-        AppendNumber(b, q.y, decimals);
-        return a == b;
-    };
-    out.append("M");
-    pair(g[0].anchor);
+    // Each number is formatted once: the text of a handle decides whether
+    // it lies on its anchor (a handle that rounds onto its anchor reads back
+    // on it) and is what is written.
+    PointText first, anchors[2], out1, in2;
+    first.set(g[0].anchor, decimals);
+    out.push_back('M');
+    first.appendTo(out);
     const size_t n = g.size();
     const size_t pieces = closed ? n : n - 1;
+    const PointText* a = &first;
     for (size_t i = 0; i < pieces; ++i) {
-        const PathSegment& a = g[i];
         const PathSegment& b = g[(i + 1) % n];
+        out1.set(g[i].out, decimals);
+        in2.set(b.in, decimals);
+        PointText* next = &anchors[i % 2];
+        if (i + 1 == n) {
+            next = &first;
+        } else {
+            next->set(b.anchor, decimals);
+        }
         // A straight piece (both handles on their anchors) as a line: the
         // reader makes the same segments of it, in a third of the text.
-        if (same(a.out, a.anchor) && same(b.in, b.anchor)) {
+        if (out1 == *a && in2 == *next) {
             out.append(" L");
-            pair(b.anchor);
-            continue;
+        } else {
+            out.append(" C");
+            out1.appendTo(out);
+            out.push_back(' ');
+            in2.appendTo(out);
+            out.push_back(' ');
         }
-        out.append(" C");
-        pair(a.out);
-        out.push_back(' ');
-        pair(b.in);
-        out.push_back(' ');
-        pair(b.anchor);
+        next->appendTo(out);
+        a = next;
+        if (spill != nullptr && out.size() >= spill->at)
+            spill->take(out);
     }
     if (closed)
         out.append(" Z");

@@ -3,7 +3,9 @@
 // a path back as absolute M, L, C and Z commands, one L or C per piece.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/api/vtg_path_suite.h"
@@ -29,7 +31,7 @@ constexpr size_t kMaxPathDataSegments = 4000000;
 
 // Parses `d` (in SVG user space, no transform applied). Corner flags follow
 // SmoothCorner. Returns false with `error` filled on a broken string.
-bool ParsePathData(const std::string& d, std::vector<Subpath>& out, PathDataError& error);
+bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError& error);
 
 // The corner flag a reader gives a segment: 0 when both handles are out and
 // point in opposite directions (a smooth point), else 1.
@@ -48,10 +50,17 @@ constexpr int kShortest = -1;
 void AppendShortest(std::string& out, double v);
 std::string FormatShortest(double v);
 
+// Where long path data goes while it is written: `take` gets the text made
+// so far whenever it has grown past `at` bytes, and empties it.
+struct PathDataSpill {
+    size_t at = 0;
+    std::function<void(std::string& text)> take;
+};
+
 // Appends one subpath as "M x y C ... L ... [Z]" (coordinates already in SVG
 // space), a straight piece as L, numbers with at most `decimals` decimals
 // (kShortest: exact).
 void AppendPathData(std::string& out, const std::vector<PathSegment>& segments, bool closed,
-                    int decimals = 6);
+                    int decimals = 6, const PathDataSpill* spill = nullptr);
 
 } // namespace hostapp::svg

@@ -317,12 +317,13 @@ bool XmlChar(uint32_t c) {
 }
 
 bool XmlText(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) >= 0x20 &&
-            static_cast<unsigned char>(text[i]) < 0x80) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        while (i < n && static_cast<unsigned char>(text[i]) >= 0x20 &&
+               static_cast<unsigned char>(text[i]) < 0x80)
             ++i;
-            continue;
-        }
+        if (i >= n)
+            break;
         uint32_t code = 0;
         const size_t len = DecodeUtf8(text.data() + i, text.size() - i, code);
         if (len == 0 || !XmlChar(code))
@@ -332,8 +333,28 @@ bool XmlText(const std::string& text) {
     return true;
 }
 
+namespace {
+
+// Whether a byte stands for itself in an attribute value.
+bool Unescaped(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+} // namespace
+
 void AppendEscaped(std::string& out, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
+        // A run of bytes that stand for themselves goes in at once.
+        size_t end = i;
+        while (end < text.size() && Unescaped(text[end]))
+            ++end;
+        if (end > i) {
+            out.append(text, i, end - i);
+            i = end;
+            if (i >= text.size())
+                break;
+        }
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80 ||
             (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t')) {

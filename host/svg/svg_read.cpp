@@ -834,8 +834,10 @@ bool Reader::shape(pugi::xml_node e, std::vector<Subpath>& out, Fault& fault) {
     return true;
 }
 
+// doc::Apply, here where the compiler can inline it: every point of a file
+// goes through it twice.
 VtgPoint Map(const VtgMatrix& m, VtgPoint p) {
-    return doc::Apply(m, p);
+    return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
 }
 
 void MapSegments(std::vector<PathSegment>& g, const VtgMatrix& m) {
@@ -1524,6 +1526,13 @@ bool IsNameChar(char c) {
 // entities or a character reference to an XML character. Comments, CDATA,
 // processing instructions and the document type are checked for characters
 // only. Returns the offset of the fault and why, or true.
+// Whether a byte is a whole character XML allows that starts no markup or
+// reference: printable ASCII but '<' and '&', tab, line feed, return.
+bool PlainXmlByte(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 0x20 && u < 0x80 && c != '<' && c != '&') || c == '\n' || c == '\t' || c == '\r';
+}
+
 bool CheckXml(std::string_view t, size_t& at, std::string& why) {
     const size_t n = t.size();
     size_t i = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -1564,6 +1573,11 @@ bool CheckXml(std::string_view t, size_t& at, std::string& why) {
         return chars(end + close.size());
     };
     while (i < n) {
+        // Plain text, most of a file, needs no more than a look at each byte.
+        while (i < n && PlainXmlByte(t[i]))
+            ++i;
+        if (i >= n)
+            break;
         const char c = t[i];
         if (c == '<') {
             const std::string_view rest = t.substr(i);

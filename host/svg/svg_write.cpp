@@ -94,15 +94,53 @@ std::string Describe(const ArtNode* a) {
     return d;
 }
 
+// Whether writing `a` could make a gradient element of its paint: those
+// go before the layers, so a document that has one cannot be handed to the
+// file before it is written whole.
+bool MayPaintGradient(const ArtNode* a) {
+    if (a == nullptr)
+        return false;
+    const VtgPathStyle& st = a->s.style;
+    if ((st.fill.color.kind == kVtgColorGradient && st.fill.color.gradient != nullptr) ||
+        (st.stroke.color.kind == kVtgColorGradient && st.stroke.color.gradient != nullptr))
+        return true;
+    for (const ArtNode* c : a->s.children)
+        if (MayPaintGradient(c))
+            return true;
+    return MayPaintGradient(a->s.plugin.edit) || MayPaintGradient(a->s.plugin.result) ||
+           MayPaintGradient(a->effectResult);
+}
+
+bool MayPaintGradient(const Document& d) {
+    for (const doc::LayerNode* l : d.layers)
+        if (MayPaintGradient(l->group))
+            return true;
+    for (const doc::SymbolNode* s : d.symbols)
+        if (MayPaintGradient(s->definition))
+            return true;
+    return false;
+}
+
+// The size of the pieces a saved document is handed to its file in.
+constexpr size_t kFileChunk = size_t{1} << 20;
+
 class Writer {
 public:
-    explicit Writer(const Document& d) : d_(d) {
+    // With a file, the text goes to it in pieces of kFileChunk bytes as it
+    // is made (where no later text is to be put before it); run() then
+    // returns the rest.
+    explicit Writer(const Document& d, platform::FileReplacement* file = nullptr)
+        : d_(d), file_(file) {
         // Document to SVG user space: x + vx, vy + vh - y, and back as the
         // reader makes it.
         toSvg_ = {1, 0, 0, -1, d.viewBoxX, d.viewBoxY + d.height};
         toLocal_ = toSvg_;
         ctm_ = {1, 0, 0, -1, -d.viewBoxX, d.viewBoxY + d.height};
-        out_.reserve(1 << 16);
+        if (file_ != nullptr && MayPaintGradient(d))
+            file_ = nullptr; // held whole, the paint definitions go in front
+        out_.reserve(file_ != nullptr ? kFileChunk + (kFileChunk >> 4) : 1 << 16);
+        spill_.at = kFileChunk;
+        spill_.take = [this](std::string& text) { handOn(text); };
     }
 
     std::string run();
@@ -110,6 +148,18 @@ public:
     const std::string& fault() const { return fault_; }
 
 private:
+    // Gives the file the text made so far; a failed write ends the writing.
+    void handOn(std::string& text) {
+        if (file_ == nullptr)
+            return;
+        if (!file_->write(text))
+            stopped_ = true;
+        text.clear();
+    }
+    void spill() {
+        if (out_.size() >= kFileChunk)
+            handOn(out_);
+    }
     // Notes a value the reader would refuse; the text is then not to be saved.
     void check(double v, const char* what) {
         if (!Writable(v))
@@ -161,14 +211,6 @@ private:
     void num(const char* name, double v) {
         check(v, name);
         attr(name, FormatShortest(v));
-    }
-    // A value that needs no escaping (path data).
-    void rawAttr(const char* name, const std::string& value) {
-        out_ += ' ';
-        out_ += name;
-        out_ += "=\"";
-        out_ += value;
-        out_ += '"';
     }
     void extra(const std::vector<doc::XmlAttr>& attrs) {
         for (const auto& [k, v] : attrs)
@@ -243,7 +285,11 @@ private:
     VtgMatrix toSvg_{};
     VtgMatrix toLocal_{}; // document to the user space being written
     VtgMatrix ctm_{};     // that user space to the document, as the reader makes it
+    platform::FileReplacement* file_ = nullptr; // where finished text goes, if anywhere
+    bool stopped_ = false;                      // writing the file failed
+    PathDataSpill spill_;                       // long path data to the file
     std::string out_;
+    std::vector<PathSegment> svgSegments_;  // a subpath in SVG space, while it is written
     const ArtNode* effectSource_ = nullptr; // art with effects being written as source
     const ArtNode* current_ = nullptr;      // art being written, for errors
     // Writing the result of live effects: the reader makes it again from its
@@ -760,12 +806,13 @@ void Writer::path(const ArtNode* a, int depth) {
     const std::vector<const doc::ArtState*> members = Members(s);
     out_ += "<path";
     id(s.name);
-    std::string d;
-    std::string corners;
+    // The path data goes straight into the text (and on to the file).
+    out_ += " d=\"";
     bool cornersDiffer = false;
-    std::vector<PathSegment> g;
+    bool anyData = false;
+    std::vector<PathSegment>& g = svgSegments_;
     for (const doc::ArtState* m : members) {
-        g = m->segments;
+        g.assign(m->segments.begin(), m->segments.end());
         for (PathSegment& seg : g) {
             seg.anchor = svg(seg.anchor);
             seg.in = svg(seg.in);
@@ -776,27 +823,35 @@ void Writer::path(const ArtNode* a, int depth) {
                     checkRoot(p, "a coordinate");
             }
         }
-        if (!d.empty())
-            d += ' ';
-        AppendPathData(d, g, m->closed, effectResult_ ? 3 : kShortest);
-        if (effectResult_)
+        if (anyData)
+            out_ += ' ';
+        anyData = anyData || !g.empty();
+        AppendPathData(out_, g, m->closed, effectResult_ ? 3 : kShortest,
+                       file_ != nullptr ? &spill_ : nullptr);
+        if (effectResult_ || cornersDiffer)
             continue; // no corner flags: the reader does not read this art
-        // The corner flags a reader would compute from what is written.
-        if (!corners.empty())
-            corners += ' ';
+        // Whether the corner flags differ from those a reader would compute
+        // from what is written.
         const size_t n = g.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && !cornersDiffer; ++i) {
             PathSegment r{RoundTrip(g[i].anchor), RoundTrip(g[i].in), RoundTrip(g[i].out), 0};
             if (!m->closed && i == 0)
                 r.in = r.anchor;
             if (!m->closed && i + 1 == n)
                 r.out = r.anchor;
-            corners += m->segments[i].corner != 0 ? '1' : '0';
-            if ((m->segments[i].corner != 0 ? 1 : 0) != SmoothCorner(r))
-                cornersDiffer = true;
+            cornersDiffer = (m->segments[i].corner != 0 ? 1 : 0) != SmoothCorner(r);
         }
     }
-    rawAttr("d", d);
+    out_ += '"';
+    std::string corners;
+    if (cornersDiffer) {
+        for (const doc::ArtState* m : members) {
+            if (!corners.empty())
+                corners += ' ';
+            for (const PathSegment& seg : m->segments)
+                corners += seg.corner != 0 ? '1' : '0';
+        }
+    }
     style(a, Scale(ctm_), toLocal_);
     pathExtras(a);
     flags(a);
@@ -916,12 +971,13 @@ void Writer::collectIds(const ArtNode* a) {
 }
 
 void Writer::art(const ArtNode* a, int depth) {
-    if (!fault_.empty())
+    if (!fault_.empty() || stopped_)
         return;
     const ArtNode* outerArt = current_;
     current_ = a;
     write(a, depth);
     current_ = outerArt;
+    spill();
 }
 
 void Writer::write(const ArtNode* a, int depth) {
@@ -1214,12 +1270,16 @@ bool WriteSvgText(const Document& document, std::string& text, SvgError& error) 
 }
 
 bool WriteSvgFile(const Document& document, const std::string& path, SvgError& error) {
-    std::string text;
-    if (!WriteSvgText(document, text, error)) {
-        error.message = path + ": " + error.message;
+    platform::FileReplacement file(path);
+    Writer writer(document, &file);
+    const std::string rest = writer.run();
+    if (!writer.fault().empty()) {
+        file.abandon(); // the old file stays
+        error.message = path + ": cannot save: " + writer.fault();
         return false;
     }
-    error.message = platform::WriteWholeFile(path, text);
+    file.write(rest);
+    error.message = file.commit();
     return error.message.empty();
 }
 

@@ -178,6 +178,60 @@ TEST(SvgPathGrammar, SegmentsOfOnePathAreLimited) {
     }
 }
 
+// How numbers are cut from the text: the longest prefix of the number
+// grammar (an exponent only with digits), each to the nearest double;
+// what is not a number is refused where it stands.
+TEST(SvgPathGrammar, NumbersAreReadToTheNearestDouble) {
+    struct NumberCase {
+        const char* d;
+        std::vector<double> values; // x, y of each anchor
+        size_t offset = 0;          // where a refused string fails
+    };
+    const NumberCase cases[] = {
+        {"M.5-.5e-3", {0.5, -0.0005}},
+        {"M1.5.5", {1.5, 0.5}},
+        {"M-.5e-3+.5", {-0.0005, 0.5}},
+        {"M1E+2 1e-2", {100, 0.01}},
+        {"M1.e5 0", {100000, 0}},
+        {"M1-1", {1, -1}},
+        {"M.1.2.3.4", {0.1, 0.2, 0.3, 0.4}},
+        {"M00012 -0", {12, 0}},
+        {"M0 1e0000000000000000000000000009", {0, 1e9}},
+        {"M1e-320 0", {1e-320, 0}}, // subnormal, still a number
+        {"M999999999.9999999 0", {999999999.9999999, 0}},
+        {"M0.0000000000000000000000000000000000001 5", {1e-37, 5}},
+        {"M 1 , 2", {1, 2}},
+        {"M1e 2", {}, 2}, // "1", then "e 2" is no number
+        {"M1e+ 2", {}, 2},
+        {"M1 2E3.5", {}, 8},
+        {"M.e5 0", {}, 1},
+        {"M+-1 0", {}, 1},
+        {"M- 1 0", {}, 1},
+        {"M1,,2", {}, 3},
+        {"Minf 0", {}, 1},
+        {"Mnan 0", {}, 1},
+        {"M0x10 0", {}, 2},
+        {"M1e400 0", {}, 1},  // overflows a double
+        {"M1e-400 0", {}, 1}, // underflows it
+        {"M1000000000.0000001 0", {}, 1},
+    };
+    for (const NumberCase& c : cases) {
+        std::vector<Subpath> out;
+        PathDataError err;
+        const bool ok = ParsePathData(c.d, out, err);
+        EXPECT_EQ(ok, !c.values.empty()) << c.d << ": " << err.reason;
+        if (!ok) {
+            EXPECT_EQ(err.offset, c.offset) << c.d << ": " << err.reason;
+            continue;
+        }
+        std::vector<double> got;
+        for (const Subpath& sp : out)
+            for (const PathSegment& g : sp.segments)
+                got.insert(got.end(), {g.anchor.x, g.anchor.y});
+        EXPECT_EQ(got, c.values) << c.d;
+    }
+}
+
 // A handle within rounding of its anchor is written on it, so the piece is
 // written as the line it reads back as (it was a curve that read back as a
 // line, and the next save differed).
@@ -205,6 +259,60 @@ TEST(SvgPathGrammar, NumbersHaveAtMostSixDecimals) {
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(hostapp::svg::FormatNumber(v), text) << v;
+}
+
+// The shown result of live effects is written to a thousandth: a handle
+// that rounds onto its anchor there makes a line, and a closed path's last
+// piece ends on the first anchor as written.
+TEST(SvgPathGrammar, ThreeDecimalsDecideLinesByTheTextWritten) {
+    struct Case {
+        std::vector<PathSegment> g;
+        bool closed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{{0, 0}, {0, 0}, {0.0004, -0.0004}, 1}, {{1, 1}, {1.0004, 1}, {1, 1}, 1}},
+         false,
+         "M0 0 L1 1"},
+        {{{{0, 0}, {0, 0}, {0.0006, 0}, 1}, {{1, 1}, {1, 1}, {1, 1}, 1}},
+         false,
+         "M0 0 C0.001 0 1 1 1 1"},
+        {{{{-0.0004, 2.5}, {0, 2.5}, {0, 2.5}, 1}, {{1.23456, 2}, {1.2346, 2}, {1.5, 2}, 1}},
+         true,
+         "M0 2.5 L1.235 2 C1.5 2 0 2.5 0 2.5 Z"},
+        {{{{5, 5}, {5, 5}, {5, 5}, 1}}, true, "M5 5 L5 5 Z"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        hostapp::svg::AppendPathData(out, c.g, c.closed, 3);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
+// Long path data is handed on while it is written, and the pieces make
+// the same text as one go.
+TEST(SvgPathGrammar, LongPathDataIsHandedOnInPieces) {
+    std::vector<PathSegment> g;
+    for (int i = 0; i < 1000; ++i) {
+        const double x = i * 1.25, y = (i % 7) * 0.1;
+        g.push_back({{x, y}, {x - 0.3, y}, {x + 0.3, y}, 0});
+    }
+    std::string whole;
+    hostapp::svg::AppendPathData(whole, g, true, hostapp::svg::kShortest);
+    std::string pieces, out;
+    int taken = 0;
+    hostapp::svg::PathDataSpill spill;
+    spill.at = 4096;
+    spill.take = [&](std::string& text) {
+        EXPECT_GE(text.size(), spill.at);
+        pieces += text;
+        text.clear();
+        ++taken;
+    };
+    hostapp::svg::AppendPathData(out, g, true, hostapp::svg::kShortest, &spill);
+    pieces += out;
+    EXPECT_GT(taken, 3);
+    EXPECT_EQ(pieces, whole);
 }
 
 TEST(SvgPathGrammar, WritingGivesOneCurvePerPiece) {

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# compare.sh - whole-process CPU seconds of `vertigon` beside a peer that
+# does the same work: Inkscape's whirl.py extension (Python, lxml).
+#
+#   convert      vertigon convert          vs  whirl.py, nothing selected (read + write)
+#   twirl        vertigon apply effect-lens
+#                (lensKind=2, a twirl)     vs  whirl.py on every path
+#
+# on grids of closed paths of 100 cubic pieces in one group (make_grid.py),
+# 100 000 and 1 000 000 segments. Each figure is the median of RUNS runs of
+# user + system CPU seconds of the whole process.
+#
+# Usage: bench/peer/compare.sh [--install] [--runs N] [--sizes "100000 1000000"]
+#   --install   first installs Inkscape (and the Python modules its
+#               extensions use) from Debian with apt-get (as root)
+# VERTIGON=PATH names the program (default: build/default/bin/vertigon).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+vertigon=${VERTIGON:-$root/build/default/bin/vertigon}
+extensions=${INKSCAPE_EXTENSIONS:-/usr/share/inkscape/extensions}
+python=/usr/bin/python3 # the interpreter Debian's Inkscape runs its extensions with
+runs=5
+sizes="100000 1000000"
+install=0
+
+while [ $# -gt 0 ]; do
+    case $1 in
+    --install) install=1 ;;
+    --runs) runs=$2; shift ;;
+    --sizes) sizes=$2; shift ;;
+    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+if [ "$install" = 1 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        inkscape python3-lxml python3-numpy
+fi
+if [ ! -x "$vertigon" ]; then
+    echo "compare.sh: $vertigon is missing: build first (make, or cmake --build --preset default)" >&2
+    exit 1
+fi
+if [ ! -f "$extensions/whirl.py" ] || ! "$python" -c 'import lxml' 2>/dev/null; then
+    echo "compare.sh: Inkscape's extensions or python3-lxml are missing: run with --install" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# An empty profile: the program's settings do not change the figures.
+export USERPROFILE=$work/profile XDG_CONFIG_HOME=$work/profile
+mkdir -p "$work/profile"
+
+# Runs a command RUNS times (its standard output to OUT) and prints the
+# median of its CPU seconds.
+median_cpu() {
+    local out=$1
+    shift
+    "$python" - "$runs" "$out" "$@" <<'PY'
+import resource, statistics, subprocess, sys
+runs, out, command = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+times = []
+for _ in range(runs):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    with open(out, "wb") as sink:
+        subprocess.run(command, stdout=sink, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    times.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+print("%.2f" % statistics.median(times))
+PY
+}
+
+# One line of the table: how many times the peer's time vertigon's is.
+row() {
+    printf '| %10s | %-7s | %10s | %10s | %6sx |\n' "$1" "$2" "$3" "$4" \
+        "$(awk -v v="$3" -v w="$4" 'BEGIN { printf "%.1f", v > 0 ? w / v : 0 }')"
+}
+
+printf '%s, %s, %s CPU(s)\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(uname -sm)" "$(nproc)"
+printf 'median of %d runs, user+system CPU seconds of the whole process\n\n' "$runs"
+printf '| %-10s | %-7s | %10s | %10s | %7s |\n' segments work vertigon whirl.py ratio
+printf '|%s|%s|%s|%s|%s|\n' ------------ --------- ------------ ------------ ---------
+for segments in $sizes; do
+    paths=$((segments / 100))
+    grid=$work/grid_$segments.svg
+    "$python" "$here/make_grid.py" "$paths" "$grid"
+    ids=()
+    for ((i = 0; i < paths; i++)); do ids+=("--id=p$i"); done
+
+    v=$(median_cpu /dev/null "$vertigon" convert "$grid" -o "$work/out.svg")
+    w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
+        "$extensions/whirl.py" "$grid")
+    row "$segments" convert "$v" "$w"
+
+    v=$(median_cpu /dev/null "$vertigon" apply effect-lens "$grid" -o "$work/out.svg" \
+        --set lensKind=2)
+    w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
+        "$extensions/whirl.py" "${ids[@]}" "$grid")
+    row "$segments" twirl "$v" "$w"
+done
