@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace hostapp::svg {
@@ -45,27 +46,78 @@ public:
     }
 
     // A number: an optional sign, digits with at most one point (at least
-    // one digit), an exponent only where digits follow its 'e'. The same
-    // grammar as std::from_chars, which cuts it from the text, but for the
-    // leading '+' it does not take and the names "inf" and "nan" it does.
+    // one digit), an exponent only where digits follow its 'e': the grammar
+    // of std::from_chars, but for the leading '+' it does not take and the
+    // names "inf" and "nan" it does. Most numbers of a file (up to 19
+    // digits, a power of ten up to 22) are read here; the rest by from_chars.
+    // Both round to the nearest double, so either gives the same value.
     bool number(double& v, PathDataError& err) {
         skipSeparator();
         const size_t start = i_;
-        size_t j = i_;
-        if (j < s_.size() && (s_[j] == '+' || s_[j] == '-'))
-            ++j;
-        const auto digit = [&](size_t k) { return k < s_.size() && s_[k] >= '0' && s_[k] <= '9'; };
-        if (!digit(j) && !(j < s_.size() && s_[j] == '.' && digit(j + 1))) {
+        const char* p = s_.data() + start;
+        const char* const end = s_.data() + s_.size();
+        const bool negative = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        const auto digit = [&](const char* q) { return q < end && *q >= '0' && *q <= '9'; };
+        if (!digit(p) && !(p < end && *p == '.' && digit(p + 1))) {
             err = {start, "a number was expected"};
             return false;
         }
-        const char* first = s_.data() + start + (s_[start] == '+' ? 1 : 0);
-        const auto r = std::from_chars(first, s_.data() + s_.size(), v);
-        if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > kMaxCoordinate) {
+        const char* const first = p;
+        // The digits as an integer (exact while at most 19 follow the
+        // leading zeros) and the power of ten of its last digit.
+        uint64_t mantissa = 0;
+        int count = 0;
+        int scale = 0;
+        for (unsigned d = 0; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) {
+            mantissa = mantissa * 10 + d;
+            count += mantissa != 0 ? 1 : 0;
+        }
+        if (p < end && *p == '.') {
+            for (unsigned d = 0; ++p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9;) {
+                mantissa = mantissa * 10 + d;
+                count += mantissa != 0 ? 1 : 0;
+                --scale;
+            }
+        }
+        const bool exact = count <= 19;
+        if (p < end && (*p == 'e' || *p == 'E')) {
+            const char* e = p + 1;
+            const bool down = e < end && *e == '-';
+            if (e < end && (*e == '+' || *e == '-'))
+                ++e;
+            if (digit(e)) {
+                int power = 0;
+                while (digit(e))
+                    power = std::min(power * 10 + (*e++ - '0'), 100000);
+                scale += down ? -power : power;
+                p = e;
+            }
+        }
+        // The mantissa and the power of ten are exact doubles: one
+        // multiplication or division rounds as reading the text does.
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (exact && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+            const double m = static_cast<double>(mantissa);
+            v = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+            if (negative)
+                v = -v;
+        } else {
+            const auto r = std::from_chars(negative ? first - 1 : first, end, v);
+            if (r.ec != std::errc()) {
+                err = {start, "number out of range"};
+                return false;
+            }
+            p = r.ptr;
+        }
+        if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) {
             err = {start, "number out of range"};
             return false;
         }
-        i_ = static_cast<size_t>(r.ptr - s_.data());
+        i_ = static_cast<size_t>(p - s_.data());
         return true;
     }
 

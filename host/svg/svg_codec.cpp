@@ -311,6 +311,43 @@ size_t DecodeUtf8(const char* p, size_t n, uint32_t& code) {
     return len;
 }
 
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of each byte of `w` below `n` (n at most 0x80) is set where
+// such a byte is, and may be above it: only "none" is certain.
+uint64_t BytesBelow(uint64_t w, unsigned char n) {
+    return (w - kEveryByte * n) & ~w & kHighBits;
+}
+
+uint64_t BytesEqual(uint64_t w, char c) {
+    return BytesBelow(w ^ (kEveryByte * static_cast<unsigned char>(c)), 1);
+}
+
+bool Printable(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80;
+}
+
+} // namespace
+
+size_t PrintableRunEnd(std::string_view text, size_t i, char a, char b, char c, char d) {
+    const size_t n = text.size();
+    const char* p = text.data();
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        if (((w & kHighBits) | BytesBelow(w, 0x20) | BytesEqual(w, a) | BytesEqual(w, b) |
+             BytesEqual(w, c) | BytesEqual(w, d)) != 0)
+            break;
+    }
+    while (i < n && Printable(p[i]) && p[i] != a && p[i] != b && p[i] != c && p[i] != d)
+        ++i;
+    return i;
+}
+
 bool XmlChar(uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -319,9 +356,7 @@ bool XmlChar(uint32_t c) {
 bool XmlText(const std::string& text) {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
-        while (i < n && static_cast<unsigned char>(text[i]) >= 0x20 &&
-               static_cast<unsigned char>(text[i]) < 0x80)
-            ++i;
+        i = PrintableRunEnd(text, i, 0);
         if (i >= n)
             break;
         uint32_t code = 0;
@@ -333,22 +368,10 @@ bool XmlText(const std::string& text) {
     return true;
 }
 
-namespace {
-
-// Whether a byte stands for itself in an attribute value.
-bool Unescaped(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
-}
-
-} // namespace
-
 void AppendEscaped(std::string& out, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         // A run of bytes that stand for themselves goes in at once.
-        size_t end = i;
-        while (end < text.size() && Unescaped(text[end]))
-            ++end;
+        const size_t end = PrintableRunEnd(text, i, '&', '<', '>', '"');
         if (end > i) {
             out.append(text, i, end - i);
             i = end;

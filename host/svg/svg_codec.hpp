@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -49,6 +50,11 @@ bool Base64Decode(const std::string& text, std::vector<uint8_t>& out);
 // The length of the UTF-8 character at `p` (of `n` bytes left) with its
 // code point, or 0 for a malformed sequence.
 size_t DecodeUtf8(const char* p, size_t n, uint32_t& code);
+// Where the run of printable ASCII bytes (0x20 to 0x7F) of `text` that
+// starts at `i` ends; it ends at any of `a`, `b`, `c`, `d` too. Looks at
+// eight bytes at a time: most of a file is such runs.
+size_t PrintableRunEnd(std::string_view text, size_t i, char a, char b = 0, char c = 0, char d = 0);
+
 // Whether a code point is a character XML 1.0 can hold.
 bool XmlChar(uint32_t code);
 // Whether a text is valid UTF-8 of characters XML 1.0 can hold.

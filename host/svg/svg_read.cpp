@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -1574,8 +1575,9 @@ bool CheckXml(std::string_view t, size_t& at, std::string& why) {
     };
     while (i < n) {
         // Plain text, most of a file, needs no more than a look at each byte.
+        i = PrintableRunEnd(t, i, '<', '&');
         while (i < n && PlainXmlByte(t[i]))
-            ++i;
+            i = PrintableRunEnd(t, i + 1, '<', '&');
         if (i >= n)
             break;
         const char c = t[i];
@@ -1794,8 +1796,8 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         return false;
     }
     // One copy of the file, read in blocks up to the limit (a device such as
-    // /dev/zero would never end).
-    std::string text;
+    // /dev/zero would never end), into memory not cleared first: the parser
+    // works on it in place.
     // Room for the whole file (a device or pipe of unknown size gets room
     // for the limit, which stays unused memory until read), so that growing
     // never copies it.
@@ -1806,25 +1808,31 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         if (!ec)
             expected = std::min<uintmax_t>(size, limit);
     }
-    text.reserve(static_cast<size_t>(expected) + 2);
+    size_t room = static_cast<size_t>(expected) + 2;
+    std::unique_ptr<char[]> text(new char[room]);
+    size_t size = 0;
     constexpr size_t kBlock = size_t{1} << 20;
     while (in) {
-        const size_t had = text.size();
-        if (had > limit) {
+        if (size > limit) {
             error.message = TooLarge(path, limit);
             return false;
         }
         // Never more than one byte past the limit.
-        const size_t block = std::min(kBlock, limit + 1 - had);
-        text.resize(had + block);
-        in.read(text.data() + had, static_cast<std::streamsize>(block));
-        text.resize(had + static_cast<size_t>(in.gcount()));
+        const size_t block = std::min(kBlock, limit + 1 - size);
+        if (size + block + 1 > room) { // the file grew since
+            room = std::max(room * 2, size + block + 1);
+            std::unique_ptr<char[]> more(new char[room]);
+            std::memcpy(more.get(), text.get(), size);
+            text = std::move(more);
+        }
+        in.read(text.get() + size, static_cast<std::streamsize>(block));
+        size += static_cast<size_t>(in.gcount());
     }
     if (in.bad()) {
         error.message = path + ": cannot read the file";
         return false;
     }
-    if (text.size() > limit) {
+    if (size > limit) {
         error.message = TooLarge(path, limit);
         return false;
     }
@@ -1836,9 +1844,8 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         head.resize(static_cast<size_t>(again.gcount()));
         return Position(head, offset);
     };
-    const size_t size = text.size();
-    text.push_back('\0');
-    if (!ReadBuffer(store, text.data(), size, path, position, out, error))
+    text[size] = '\0';
+    if (!ReadBuffer(store, text.get(), size, path, position, out, error))
         return false;
     out->path = path;
     if (!error.warning.empty())

@@ -201,11 +201,17 @@ private:
     }
     void indent(int depth) { out_.append(static_cast<size_t>(depth) * 2, ' '); }
     void attr(const char* name, const std::string& value) {
-        checkText(value, "an attribute");
         out_ += ' ';
         out_ += name;
         out_ += "=\"";
-        AppendEscaped(out_, value);
+        // Printable ASCII without markup (path data, numbers, names) is
+        // written as it is: one look at each byte.
+        if (PrintableRunEnd(value, 0, '&', '<', '>', '"') == value.size()) {
+            out_ += value;
+        } else {
+            checkText(value, "an attribute");
+            AppendEscaped(out_, value);
+        }
         out_ += '"';
     }
     void num(const char* name, double v) {

@@ -1,7 +1,11 @@
 // The SVG path grammar: strings and the segments they give.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "host/svg/path_data.hpp"
 
@@ -229,6 +233,40 @@ TEST(SvgPathGrammar, NumbersAreReadToTheNearestDouble) {
             for (const PathSegment& g : sp.segments)
                 got.insert(got.end(), {g.anchor.x, g.anchor.y});
         EXPECT_EQ(got, c.values) << c.d;
+    }
+}
+
+// Every number reads as std::from_chars reads it, bit for bit: short and
+// long mantissas, leading and trailing zeros, points anywhere, exponents
+// near and past the powers of ten a double holds exactly.
+TEST(SvgPathGrammar, NumbersReadAsFromCharsReadsThem) {
+    std::mt19937_64 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = pick(4) == 0 ? "-" : "";
+        const int length = 1 + pick(i % 3 == 0 ? 24 : 9);
+        const int point = pick(length + 2) - 1; // -1: none
+        for (int k = 0; k < length; ++k) {
+            if (k == point)
+                text += '.';
+            text += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(10)));
+        }
+        if (pick(3) == 0)
+            text += "e" + std::to_string(pick(60) - 30);
+        double expected = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(r.ptr, text.data() + text.size()) << text;
+        std::vector<Subpath> out;
+        PathDataError err;
+        const std::string d = "M" + text + " 0";
+        if (std::fabs(expected) > hostapp::svg::kMaxCoordinate) {
+            EXPECT_FALSE(ParsePathData(d, out, err)) << d;
+            continue;
+        }
+        ASSERT_TRUE(ParsePathData(d, out, err)) << d << ": " << err.reason;
+        EXPECT_EQ(std::bit_cast<uint64_t>(out[0].segments[0].anchor.x),
+                  std::bit_cast<uint64_t>(expected))
+            << text;
     }
 }
 
