@@ -2,6 +2,8 @@
 // of the host's own data, and bad input.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "host/doc/art.hpp"
 #include "host/svg/svg.hpp"
+#include "platform/file_write.hpp"
 
 namespace {
 
@@ -576,6 +579,63 @@ TEST(Svg, PaintReferencesStandOnlyWhileThePaintIsThem) {
     }
     // The one reference left stands.
     EXPECT_EQ(AttributeOf(changed, "d", "fill"), "url(#nowhere)");
+}
+
+// A document larger than the pieces the writer hands to its file: the
+// file is the text WriteSvgText gives; a failed piece, or a value found
+// unwritable after pieces were written, keeps the old file and leaves no
+// temporary.
+TEST(Svg, LargeDocumentsAreSavedInPiecesAndFailuresKeepTheOldFile) {
+    DocStore store;
+    Document* d = store.newDocument(1000, 1000);
+    for (int p = 0; p < 300; ++p) {
+        ArtNode* a = nullptr;
+        hostapp::doc::CreateArt(*d, kVtgArtPath, kVtgPlaceInsideOnBottom, nullptr, a);
+        a->s.closed = true;
+        for (int i = 0; i < 200; ++i) {
+            const VtgPoint q{p + i * 0.123456789, p * 0.5 + i * 0.987654321};
+            a->s.segments.push_back({q, {q.x - 1.1, q.y}, {q.x + 1.1, q.y}, 0});
+        }
+    }
+    const std::string text = WriteSvgText(*d);
+    ASSERT_GT(text.size(), size_t{3} << 20);
+    const auto dir = std::filesystem::temp_directory_path() / "vtg_svg_pieces_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "out.svg").string();
+    const auto others = [&] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            n += e.path().filename() != "out.svg" ? 1 : 0;
+        return n;
+    };
+    SvgError err;
+    int writes = 0;
+    platform::SetFileWriteFault([&](const char* step) {
+        writes += std::strcmp(step, "write") == 0 ? 1 : 0;
+        return 0;
+    });
+    ASSERT_TRUE(hostapp::svg::WriteSvgFile(*d, file, err)) << err.message;
+    EXPECT_EQ(Slurp(file), text);
+    EXPECT_GE(writes, 3);
+
+    std::ofstream(file, std::ios::binary) << "the old document";
+    platform::SetFileWriteFault([n = 0](const char* step) mutable {
+        return std::strcmp(step, "write") == 0 && ++n == 2 ? ENOSPC : 0;
+    });
+    EXPECT_FALSE(hostapp::svg::WriteSvgFile(*d, file, err));
+    EXPECT_NE(err.message.find("No space left on device"), std::string::npos) << err.message;
+    platform::SetFileWriteFault(nullptr);
+    EXPECT_EQ(Slurp(file), "the old document");
+    EXPECT_EQ(others(), 0u);
+
+    // The last path written (the bottom one) cannot be read back.
+    d->layers[0]->group->s.children.front()->s.segments[5].anchor.x = std::nan("");
+    EXPECT_FALSE(hostapp::svg::WriteSvgFile(*d, file, err));
+    EXPECT_NE(err.message.find("cannot save"), std::string::npos) << err.message;
+    EXPECT_EQ(Slurp(file), "the old document");
+    EXPECT_EQ(others(), 0u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Svg, AFailedWriteLeavesNoFile) {

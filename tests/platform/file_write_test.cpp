@@ -115,6 +115,84 @@ TEST_F(FileWrite, EveryFailedStepKeepsTheOldFile) {
     }
 }
 
+// A file written in pieces: each piece is a write step; a failure at any
+// step (a piece, the flush, the rename) keeps the old file and leaves no
+// temporary, and without one the file is the pieces in order.
+TEST_F(FileWrite, PiecesAreStepsAndEveryFailedOneKeepsTheOldFile) {
+    const std::string file = Path("doc.svg");
+    const std::vector<std::string> pieces = {"<svg>", std::string(3000, 'x'), "", "</svg>"};
+    const auto save = [&] {
+        platform::FileReplacement out(file);
+        for (const std::string& p : pieces)
+            out.write(p);
+        return out.commit();
+    };
+    std::vector<std::string> steps;
+    Write(file, "the old document", 0640);
+    platform::SetFileWriteFault([&](const char* step) {
+        steps.push_back(step);
+        return 0;
+    });
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(Read(file), "<svg>" + std::string(3000, 'x') + "</svg>");
+    EXPECT_EQ(Mode(file), 0640u);
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"write", "write", "write", "write", "sync", "rename"}));
+    for (size_t k = 1; k <= steps.size(); ++k) {
+        Write(file, "the old document", 0640);
+        size_t n = 0;
+        platform::SetFileWriteFault([&](const char*) { return ++n == k ? EIO : 0; });
+        const std::string why = save();
+        EXPECT_NE(why.find("Input/output error"), std::string::npos) << k << ": " << why;
+        EXPECT_EQ(n, k) << "no step follows a failed one";
+        EXPECT_EQ(Read(file), "the old document") << k;
+        EXPECT_TRUE(Others({"doc.svg"}).empty()) << k;
+    }
+}
+
+// A replacement given up before commit() leaves the old file, or none.
+TEST_F(FileWrite, AnAbandonedReplacementLeavesTheFileAsItWas) {
+    const std::string kept = Path("kept.svg");
+    Write(kept, "old");
+    {
+        platform::FileReplacement out(kept);
+        EXPECT_TRUE(out.write("half of the new one"));
+        out.abandon();
+        EXPECT_FALSE(out.write("more"));
+    }
+    {
+        platform::FileReplacement out(Path("fresh.svg"));
+        EXPECT_TRUE(out.write("never finished"));
+    } // destroyed uncommitted
+    EXPECT_EQ(Read(kept), "old");
+    EXPECT_TRUE(Others({"kept.svg"}).empty());
+}
+
+// A stream gets nothing until commit(): a writer that gives up midway
+// leaves nothing half written there.
+TEST_F(FileWrite, AStreamGetsEverythingAtCommit) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ::fcntl(pipe[0], F_SETFL, O_NONBLOCK);
+    char buffer[64] = {};
+    {
+        platform::FileReplacement out("/dev/fd/" + std::to_string(pipe[1]));
+        EXPECT_TRUE(out.write("one "));
+        EXPECT_TRUE(out.write("two"));
+        EXPECT_EQ(::read(pipe[0], buffer, sizeof buffer), -1); // nothing yet
+        EXPECT_EQ(out.commit(), "");
+    }
+    EXPECT_EQ(::read(pipe[0], buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer, 7), "one two");
+    {
+        platform::FileReplacement out("/dev/fd/" + std::to_string(pipe[1]));
+        EXPECT_TRUE(out.write("given up"));
+    }
+    EXPECT_EQ(::read(pipe[0], buffer, sizeof buffer), -1);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+}
+
 TEST_F(FileWrite, SymbolicLinksAreWrittenThroughToTheirTarget) {
     fs::create_directories(dir_ / "real");
     Write(Path("real/target.svg"), "old", 0600);
