@@ -273,6 +273,21 @@ void ArcTo(Builder& b, VtgPoint p0, double rx, double ry, double angle, bool lar
 int32_t SmoothCorner(const PathSegment& s) {
     const double ix = s.anchor.x - s.in.x, iy = s.anchor.y - s.in.y;
     const double ox = s.out.x - s.anchor.x, oy = s.out.y - s.anchor.y;
+    // Most points are clearly smooth or clearly corners: squared lengths
+    // decide those without the two square roots (the margin of 0.1 % is far
+    // beyond any rounding of the test below). Squares that could overflow or
+    // vanish leave it to the test.
+    const double n1 = ix * ix + iy * iy, n2 = ox * ox + oy * oy;
+    if (n1 > 1e-100 && n2 > 1e-100 && n1 < 1e100 && n2 < 1e100) {
+        if (!(ix * ox + iy * oy > 0))
+            return 1;
+        const double cross = ix * oy - iy * ox;
+        const double bound = 1e-12 * n1 * n2;
+        if (cross * cross < 0.999 * bound)
+            return 0;
+        if (cross * cross > 1.001 * bound)
+            return 1;
+    }
     const double li = std::hypot(ix, iy), lo = std::hypot(ox, oy);
     if (li == 0 || lo == 0)
         return 1;

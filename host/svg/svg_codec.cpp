@@ -7,6 +7,10 @@
 #include <cstring>
 #include <sstream>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace hostapp::svg {
 
 VtgColor RgbColor(double r, double g, double b) {
@@ -30,22 +34,31 @@ namespace {
 
 struct Hasher {
     uint64_t h = 0x9E3779B97F4A7C15ULL;
-    void add(uint64_t v) {
+    [[gnu::always_inline]] void add(uint64_t v) {
         h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
         h ^= h >> 32;
     }
-    void add(double v) { add(std::bit_cast<uint64_t>(v == 0 ? 0.0 : v)); } // either zero
+    [[gnu::always_inline]] void add(double v) { add(std::bit_cast<uint64_t>(v == 0 ? 0.0 : v)); } // either zero
     void add(const VtgMatrix& m) {
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
             add(v);
     }
     void add(const std::vector<PathSegment>& g, bool closed) {
         add(static_cast<uint64_t>(g.size()) * 2 + (closed ? 1 : 0));
+        // Four independent chains (anchors, in handles, out handles,
+        // corners), so that the processor runs them side by side.
+        Hasher lanes[4] = {{h}, {h ^ 1}, {h ^ 2}, {h ^ 3}};
         for (const PathSegment& p : g) {
-            for (double v : {p.anchor.x, p.anchor.y, p.in.x, p.in.y, p.out.x, p.out.y})
-                add(v);
-            add(static_cast<uint64_t>(p.corner));
+            lanes[0].add(p.anchor.x);
+            lanes[0].add(p.anchor.y);
+            lanes[1].add(p.in.x);
+            lanes[1].add(p.in.y);
+            lanes[2].add(p.out.x);
+            lanes[2].add(p.out.y);
+            lanes[3].add(static_cast<uint64_t>(p.corner));
         }
+        for (const Hasher& lane : lanes)
+            add(lane.h);
     }
 };
 
@@ -336,6 +349,22 @@ bool Printable(char c) {
 size_t PrintableRunEnd(std::string_view text, size_t i, char a, char b, char c, char d) {
     const size_t n = text.size();
     const char* p = text.data();
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a byte below 0x20 or from 0x80 (negative as
+    // a signed byte) or one of the four ends the run.
+    const __m128i below = _mm_set1_epi8(0x20);
+    const __m128i ea = _mm_set1_epi8(a), eb = _mm_set1_epi8(b), ec = _mm_set1_epi8(c),
+                  ed = _mm_set1_epi8(d);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(w, below), _mm_cmpeq_epi8(w, ea)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, eb), _mm_cmpeq_epi8(w, ec)),
+                         _mm_cmpeq_epi8(w, ed)));
+        if (const int mask = _mm_movemask_epi8(stop); mask != 0)
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t w = 0;
         std::memcpy(&w, p + i, 8);

@@ -837,7 +837,7 @@ bool Reader::shape(pugi::xml_node e, std::vector<Subpath>& out, Fault& fault) {
 
 // doc::Apply, here where the compiler can inline it: every point of a file
 // goes through it twice.
-VtgPoint Map(const VtgMatrix& m, VtgPoint p) {
+[[gnu::always_inline]] inline VtgPoint Map(const VtgMatrix& m, VtgPoint p) {
     return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
 }
 

@@ -270,6 +270,41 @@ TEST(SvgPathGrammar, NumbersReadAsFromCharsReadsThem) {
     }
 }
 
+// A point is smooth when its handles point in opposite directions to
+// within 1e-6 of a turn's sine, at any scale; near that limit, at tiny and
+// huge lengths, the answer is the plain formula's.
+TEST(SvgPathGrammar, SmoothPointsAreThoseWhoseHandlesLineUp) {
+    const auto plain = [](const PathSegment& s) {
+        const double ix = s.anchor.x - s.in.x, iy = s.anchor.y - s.in.y;
+        const double ox = s.out.x - s.anchor.x, oy = s.out.y - s.anchor.y;
+        const double li = std::hypot(ix, iy), lo = std::hypot(ox, oy);
+        if (li == 0 || lo == 0)
+            return 1;
+        const double cross = (ix * oy - iy * ox) / (li * lo);
+        return std::fabs(cross) < 1e-6 && ix * ox + iy * oy > 0 ? 0 : 1;
+    };
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double scales[] = {1e-160, 1e-60, 1e-3, 1, 1e3, 1e60, 1e160};
+    const double turns[] = {0, 0.999e-6, 1e-6, 1.001e-6, 1e-3, 3.14159};
+    int smooth = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double a = unit(random) * 6.283185307179586;
+        const double turn = turns[i % 6] * (1 + (unit(random) - 0.5) * 2e-3);
+        const double li = scales[random() % 7] * (0.5 + unit(random));
+        const double lo = scales[random() % 7] * (0.5 + unit(random));
+        const VtgPoint p{unit(random) * 100, unit(random) * 100};
+        const PathSegment s{p,
+                            {p.x - li * std::cos(a), p.y - li * std::sin(a)},
+                            {p.x + lo * std::cos(a + turn), p.y + lo * std::sin(a + turn)},
+                            0};
+        EXPECT_EQ(hostapp::svg::SmoothCorner(s), plain(s)) << i;
+        smooth += plain(s) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(smooth, 1000);
+    EXPECT_LT(smooth, 19000);
+}
+
 // A handle within rounding of its anchor is written on it, so the piece is
 // written as the line it reads back as (it was a curve that read back as a
 // line, and the next save differed).
