@@ -38,7 +38,9 @@ struct Hasher {
         h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
         h ^= h >> 32;
     }
-    [[gnu::always_inline]] void add(double v) { add(std::bit_cast<uint64_t>(v == 0 ? 0.0 : v)); } // either zero
+    [[gnu::always_inline]] void add(double v) {
+        add(std::bit_cast<uint64_t>(v == 0 ? 0.0 : v));
+    } // either zero
     void add(const VtgMatrix& m) {
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
             add(v);
@@ -357,10 +359,10 @@ size_t PrintableRunEnd(std::string_view text, size_t i, char a, char b, char c, 
                   ed = _mm_set1_epi8(d);
     for (; i + 16 <= n; i += 16) {
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i stop = _mm_or_si128(
-            _mm_or_si128(_mm_cmplt_epi8(w, below), _mm_cmpeq_epi8(w, ea)),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, eb), _mm_cmpeq_epi8(w, ec)),
-                         _mm_cmpeq_epi8(w, ed)));
+        const __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(w, below), _mm_cmpeq_epi8(w, ea)),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, eb), _mm_cmpeq_epi8(w, ec)),
+                                      _mm_cmpeq_epi8(w, ed)));
         if (const int mask = _mm_movemask_epi8(stop); mask != 0)
             return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
     }

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string_view>
 
+#include <sys/mman.h>
+
 #include <pugixml.hpp>
 
 #include "host/doc/art.hpp"
@@ -1721,6 +1723,63 @@ bool ReadBuffer(doc::DocStore& store, char* data, size_t size, const std::string
     return true;
 }
 
+// Memory for the text of a file, not cleared first. A large one gets pages
+// of its own that the system may back with huge pages: reading it in then
+// takes a few page faults instead of one for every 4 KB.
+class TextBuffer {
+public:
+    explicit TextBuffer(size_t size) { allocate(size); }
+    ~TextBuffer() { release(); }
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    char* data() const { return data_; }
+    size_t size() const { return size_; }
+    // More room, keeping the first `keep` bytes.
+    void grow(size_t size, size_t keep) {
+        char* old = data_;
+        const size_t oldSize = size_;
+        const bool oldMapped = mapped_;
+        allocate(size);
+        std::memcpy(data_, old, keep);
+        if (oldMapped)
+            ::munmap(old, oldSize);
+        else
+            delete[] old;
+    }
+
+private:
+    static constexpr size_t kLarge = size_t{4} << 20;
+
+    void allocate(size_t size) {
+        size_ = size;
+        mapped_ = false;
+        if (size >= kLarge) {
+            void* p =
+                ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+                ::madvise(p, size, MADV_HUGEPAGE);
+#endif
+                data_ = static_cast<char*>(p);
+                mapped_ = true;
+                return;
+            }
+        }
+        data_ = new char[size];
+    }
+    void release() {
+        if (mapped_)
+            ::munmap(data_, size_);
+        else
+            delete[] data_;
+    }
+
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    bool mapped_ = false;
+};
+
 std::string TooLarge(const std::string& name, size_t limit) {
     return name + ": the file is larger than the limit of " +
            (limit >= (size_t{1} << 20) ? std::to_string(limit >> 20) + " MB"
@@ -1808,8 +1867,7 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         if (!ec)
             expected = std::min<uintmax_t>(size, limit);
     }
-    size_t room = static_cast<size_t>(expected) + 2;
-    std::unique_ptr<char[]> text(new char[room]);
+    TextBuffer text(static_cast<size_t>(expected) + 2);
     size_t size = 0;
     constexpr size_t kBlock = size_t{1} << 20;
     while (in) {
@@ -1819,13 +1877,9 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         }
         // Never more than one byte past the limit.
         const size_t block = std::min(kBlock, limit + 1 - size);
-        if (size + block + 1 > room) { // the file grew since
-            room = std::max(room * 2, size + block + 1);
-            std::unique_ptr<char[]> more(new char[room]);
-            std::memcpy(more.get(), text.get(), size);
-            text = std::move(more);
-        }
-        in.read(text.get() + size, static_cast<std::streamsize>(block));
+        if (size + block + 1 > text.size()) // the file grew since
+            text.grow(std::max(text.size() * 2, size + block + 1), size);
+        in.read(text.data() + size, static_cast<std::streamsize>(block));
         size += static_cast<size_t>(in.gcount());
     }
     if (in.bad()) {
@@ -1844,8 +1898,8 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         head.resize(static_cast<size_t>(again.gcount()));
         return Position(head, offset);
     };
-    text[size] = '\0';
-    if (!ReadBuffer(store, text.get(), size, path, position, out, error))
+    text.data()[size] = '\0';
+    if (!ReadBuffer(store, text.data(), size, path, position, out, error))
         return false;
     out->path = path;
     if (!error.warning.empty())
