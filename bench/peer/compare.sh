@@ -71,14 +71,14 @@ for _ in range(runs):
         subprocess.run(command, stdout=sink, check=True)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     times.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-print("%.2f" % statistics.median(times))
+print("%.3f" % statistics.median(times))
 PY
 }
 
 # One line of the table: how many times the peer's time vertigon's is.
 row() {
     printf '| %10s | %-7s | %10s | %10s | %6sx |\n' "$1" "$2" "$3" "$4" \
-        "$(awk -v v="$3" -v w="$4" 'BEGIN { printf "%.1f", v > 0 ? w / v : 0 }')"
+        "$(awk -v v="$3" -v w="$4" 'BEGIN { printf "%.1f", (v > 0 ? w / v : 0) }')"
 }
 
 printf '%s, %s, %s CPU(s)\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(uname -sm)" "$(nproc)"
