@@ -1,7 +1,6 @@
 #include "host/svg/path_data.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,8 +17,11 @@ public:
     explicit Scanner(std::string_view s) : s_(s) {}
 
     void skipSpace() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' ||
-                                  s_[i_] == '\r' || s_[i_] == '\f'))
+        // Anything above ' ' (every character of a number or command) ends
+        // the blanks at the first look.
+        while (
+            i_ < s_.size() && s_[i_] <= ' ' &&
+            (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\f'))
             ++i_;
     }
     // Blanks with at most one comma.
@@ -65,21 +67,20 @@ public:
             return false;
         }
         const char* const first = p;
-        // The digits as an integer (exact while at most 19 follow the
-        // leading zeros) and the power of ten of its last digit.
+        // The digits as an integer (exact while there are at most 19,
+        // leading zeros included) and the power of ten of its last digit.
         uint64_t mantissa = 0;
-        int count = 0;
-        int scale = 0;
-        for (unsigned d = 0; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) {
+        unsigned d = 0;
+        for (; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
             mantissa = mantissa * 10 + d;
-            count += mantissa != 0 ? 1 : 0;
-        }
+        ptrdiff_t count = p - first;
+        int scale = 0;
         if (p < end && *p == '.') {
-            for (unsigned d = 0; ++p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9;) {
+            const char* const fraction = ++p;
+            for (; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
                 mantissa = mantissa * 10 + d;
-                count += mantissa != 0 ? 1 : 0;
-                --scale;
-            }
+            scale = -static_cast<int>(p - fraction);
+            count += p - fraction;
         }
         const bool exact = count <= 19;
         if (p < end && (*p == 'e' || *p == 'E')) {
@@ -322,7 +323,7 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError&
         if (b.full())
             return tooMany();
         const char c = sc.peek();
-        if (std::isalpha(static_cast<unsigned char>(c))) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
             if (std::strchr("MmLlHhVvCcSsQqTtAaZz", c) == nullptr) {
                 err = {sc.pos(), std::string("unknown path command '") + c + "'"};
                 return false;
@@ -342,8 +343,9 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError&
             return false;
         }
         first = false;
-        const bool rel = std::islower(static_cast<unsigned char>(cmd)) != 0;
-        const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        // Commands are ASCII letters: lower case is relative.
+        const bool rel = cmd >= 'a' && cmd <= 'z';
+        const char up = rel ? static_cast<char>(cmd - 'a' + 'A') : cmd;
         auto pt = [&](VtgPoint& p) {
             double x = 0, y = 0;
             if (!sc.number(x, err) || !sc.number(y, err))
