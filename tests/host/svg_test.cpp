@@ -582,9 +582,9 @@ TEST(Svg, PaintReferencesStandOnlyWhileThePaintIsThem) {
 }
 
 // A document larger than the pieces the writer hands to its file: the
-// file is the text WriteSvgText gives; a failed piece, or a value found
-// unwritable after pieces were written, keeps the old file and leaves no
-// temporary.
+// file is the text WriteSvgText gives, with or without paint definitions
+// (which go before the layers); a failed piece, or a value found unwritable
+// after pieces were written, keeps the old file and leaves no temporary.
 TEST(Svg, LargeDocumentsAreSavedInPiecesAndFailuresKeepTheOldFile) {
     DocStore store;
     Document* d = store.newDocument(1000, 1000);
@@ -628,6 +628,27 @@ TEST(Svg, LargeDocumentsAreSavedInPiecesAndFailuresKeepTheOldFile) {
     platform::SetFileWriteFault(nullptr);
     EXPECT_EQ(Slurp(file), "the old document");
     EXPECT_EQ(others(), 0u);
+
+    // A gradient paint of the last path written: its definition goes before
+    // the layers, so the document is held whole and saved the same.
+    ArtNode* last = d->layers[0]->group->s.children.front();
+    hostapp::doc::GradientNode* g = store.newGradient(*d);
+    VtgGradientStop stop{};
+    stop.midpoint = 0.5;
+    stop.opacity = 1;
+    stop.color = last->s.style.fill.color;
+    stop.color.kind = kVtgColorRGB;
+    g->stops = {stop, stop};
+    g->stops[1].offset = 1;
+    last->s.style.fill.on = 1;
+    last->s.style.fill.color.kind = kVtgColorGradient;
+    last->s.style.fill.color.gradient = DocStore::handle(g);
+    last->s.style.fill.color.paintMatrix = hostapp::doc::kIdentity;
+    const std::string painted = WriteSvgText(*d);
+    ASSERT_NE(painted.find("<linearGradient"), std::string::npos);
+    ASSERT_TRUE(hostapp::svg::WriteSvgFile(*d, file, err)) << err.message;
+    EXPECT_EQ(Slurp(file), painted);
+    std::ofstream(file, std::ios::binary) << "the old document";
 
     // The last path written (the bottom one) cannot be read back.
     d->layers[0]->group->s.children.front()->s.segments[5].anchor.x = std::nan("");
