@@ -1,7 +1,8 @@
 // run_bench.cpp - whole runs of the program: `vertigon convert`, `apply
 // effect-lens` (twirl) and `apply live-circle` on generated grids of closed
 // paths of 100 cubic pieces each (10 000 and 100 000 segments; 1 000 000
-// with --full or VTG_BENCH_FULL=1). Each iteration starts the program built
+// with --full or VTG_BENCH_FULL=1, but for the live circle, whose copies
+// would pass the document's limit). Each iteration starts the program built
 // beside this benchmark; the time reported is that process's CPU time (user
 // and system), as a user running the command sees it.
 #include <benchmark/benchmark.h>
@@ -171,14 +172,18 @@ void LiveCircle(benchmark::State& state) {
 }
 
 void Register(bool full) {
-    std::vector<long> sizes = {10000, 100000};
-    if (full)
-        sizes.push_back(1000000);
-    for (auto [name, run] : {std::pair{"Convert", &Convert}, std::pair{"LensTwirl", &LensTwirl},
-                             std::pair{"LiveCircle", &LiveCircle}}) {
-        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run);
-        for (long n : sizes)
-            b->Arg(n);
+    struct Run {
+        const char* name;
+        void (*run)(benchmark::State&);
+        bool million; // the live circle's 12 copies of 1 000 000 segments are
+                      // more than a document may hold: the program refuses them
+    };
+    for (const Run& r : {Run{"Convert", &Convert, true}, Run{"LensTwirl", &LensTwirl, true},
+                         Run{"LiveCircle", &LiveCircle, false}}) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(r.name, r.run);
+        b->Arg(10000)->Arg(100000);
+        if (full && r.million)
+            b->Arg(1000000);
         b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
 }

@@ -11,6 +11,7 @@
 # user + system CPU seconds of the whole process.
 #
 # Usage: bench/peer/compare.sh [--install] [--runs N] [--sizes "100000 1000000"]
+#                               [--works "convert twirl"]
 #   --install   first installs Inkscape (and the Python modules its
 #               extensions use) from Debian with apt-get (as root)
 # VERTIGON=PATH names the program (default: build/default/bin/vertigon).
@@ -23,6 +24,7 @@ extensions=${INKSCAPE_EXTENSIONS:-/usr/share/inkscape/extensions}
 python=/usr/bin/python3 # the interpreter Debian's Inkscape runs its extensions with
 runs=5
 sizes="100000 1000000"
+works="convert twirl"
 install=0
 
 while [ $# -gt 0 ]; do
@@ -30,7 +32,8 @@ while [ $# -gt 0 ]; do
     --install) install=1 ;;
     --runs) runs=$2; shift ;;
     --sizes) sizes=$2; shift ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --works) works=$2; shift ;;
+    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -92,14 +95,17 @@ for segments in $sizes; do
     ids=()
     for ((i = 0; i < paths; i++)); do ids+=("--id=p$i"); done
 
-    v=$(median_cpu /dev/null "$vertigon" convert "$grid" -o "$work/out.svg")
-    w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
-        "$extensions/whirl.py" "$grid")
-    row "$segments" convert "$v" "$w"
-
-    v=$(median_cpu /dev/null "$vertigon" apply effect-lens "$grid" -o "$work/out.svg" \
-        --set lensKind=2)
-    w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
-        "$extensions/whirl.py" "${ids[@]}" "$grid")
-    row "$segments" twirl "$v" "$w"
+    if [[ " $works " == *" convert "* ]]; then
+        v=$(median_cpu /dev/null "$vertigon" convert "$grid" -o "$work/out.svg")
+        w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
+            "$extensions/whirl.py" "$grid")
+        row "$segments" convert "$v" "$w"
+    fi
+    if [[ " $works " == *" twirl "* ]]; then
+        v=$(median_cpu /dev/null "$vertigon" apply effect-lens "$grid" -o "$work/out.svg" \
+            --set lensKind=2)
+        w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
+            "$extensions/whirl.py" "${ids[@]}" "$grid")
+        row "$segments" twirl "$v" "$w"
+    fi
 done
