@@ -1423,7 +1423,10 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
         return false;
     // Symbol definitions become the document's symbol library.
     if (!ReadSymbols(root, store_, d_, [&](pugi::xml_node e, ArtNode* definition) {
-            return children(e, definition, kSymbolSpace, inh, fault);
+            if (!children(e, definition, kSymbolSpace, inh, fault))
+                return false;
+            Reverse(definition); // front-most first, as in a layer
+            return true;
         }))
         return false;
     // Layers (the editor's, and the host's own of earlier files); other

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/doc/art.hpp"
+#include "host/doc/symbols.hpp"
 #include "host/svg/svg.hpp"
 
 namespace {
@@ -143,6 +144,29 @@ TEST(Svg, ShapesStylesAndKinds) {
     EXPECT_NE(WriteSvgText(*d).find("<desc id=\"keep\">text</desc>"), std::string::npos);
     // Front-most first: the last art element of the file is the first child.
     EXPECT_EQ(d->layers[0]->group->s.children.front()->s.name, "u");
+}
+
+// A symbol's parts keep their stacking: front-most first in the library, as
+// in a layer, and written back in the file's order on every save.
+TEST(Svg, SymbolPartsKeepTheirOrder) {
+    DocStore store;
+    const std::string text =
+        Svg("<defs><symbol id=\"s\"><path id=\"back\" d=\"M0 0L1 1\"/>"
+            "<path id=\"middle\" d=\"M0 0L2 2\"/><path id=\"front\" d=\"M0 0L3 3\"/>"
+            "</symbol></defs><use id=\"u\" href=\"#s\"/>");
+    Document* d = Read(store, text);
+    ASSERT_NE(d, nullptr);
+    const hostapp::doc::SymbolNode* s = hostapp::doc::FindSymbol(*d, "s");
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> names;
+    for (const ArtNode* a : s->definition->s.children)
+        names.push_back(a->s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"front", "middle", "back"}));
+    const std::string first = WriteSvgText(*d);
+    EXPECT_LT(first.find("id=\"back\""), first.find("id=\"front\""));
+    Document* again = Read(store, first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(WriteSvgText(*again), first);
 }
 
 TEST(Svg, FixturesRoundTripByteForByte) {
