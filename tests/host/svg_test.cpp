@@ -169,6 +169,23 @@ TEST(Svg, SymbolPartsKeepTheirOrder) {
     EXPECT_EQ(WriteSvgText(*again), first);
 }
 
+// A path with holes under turned and skewed groups keeps its data as the
+// file wrote it, save after save, instead of gathering rounding noise.
+TEST(Svg, PathsWithHolesComeBackAsWritten) {
+    DocStore store;
+    const std::string d = "M0 0 h10 v10 h-10 z M2 2 h3 v3 h-3 z";
+    Document* doc = Read(store, Svg("<g transform=\"translate(8 10) rotate(30)\">"
+                                    "<g transform=\"scale(2, 0.5) skewX(10)\">"
+                                    "<path id=\"holes\" d=\"" +
+                                    d + "\"/></g></g>"));
+    ASSERT_NE(doc, nullptr);
+    const std::string first = WriteSvgText(*doc);
+    EXPECT_NE(first.find("d=\"" + d + "\""), std::string::npos) << first;
+    Document* again = Read(store, first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(WriteSvgText(*again), first);
+}
+
 TEST(Svg, FixturesRoundTripByteForByte) {
     const std::string dir = SourceDir() + "/tests/fixtures";
     int seen = 0;
