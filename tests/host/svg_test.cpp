@@ -11,6 +11,7 @@
 #include "host/doc/art.hpp"
 #include "host/doc/symbols.hpp"
 #include "host/svg/svg.hpp"
+#include "support/svg_text.hpp"
 
 namespace {
 
@@ -21,40 +22,11 @@ using hostapp::svg::ReadSvgText;
 using hostapp::svg::SvgError;
 using hostapp::svg::WriteSvgText;
 
-std::string SourceDir() {
-    const char* d = std::getenv("VTG_SOURCE_DIR");
-    return d != nullptr ? d : VTG_TEST_SOURCE_DIR;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-Document* Read(DocStore& store, const std::string& text) {
-    Document* d = nullptr;
-    SvgError err;
-    EXPECT_TRUE(ReadSvgText(store, text, "test.svg", d, err)) << err.message;
-    return d;
-}
-
-// The art with this id, searched through every layer.
-ArtNode* Find(Document& d, const std::string& id) {
-    ArtNode* found = nullptr;
-    for (auto* l : d.layers)
-        hostapp::doc::Walk(l->group, true, [&](ArtNode* a) {
-            if (found == nullptr && a->s.name == id)
-                found = a;
-            return found == nullptr;
-        });
-    return found;
-}
-
-std::string Svg(const std::string& body, const std::string& root = "viewBox=\"0 0 100 50\"") {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + root + ">" + body + "</svg>";
-}
+using vtgtest::Find;
+using vtgtest::Read;
+using vtgtest::Slurp;
+using vtgtest::SourceDir;
+using vtgtest::Svg;
 
 TEST(Svg, CoordinatesFlipWithTheViewBoxAndTransformsNest) {
     struct Case {
