@@ -28,7 +28,7 @@ bool ParseNumber(const std::string& text, double& value) {
 bool Succeeded(ErrorCode err, std::string& reason) {
     if (err == kNoErr || err == kCancelledErr)
         return true;
-    reason = "the plug-in answered " + hostapp::FormatCode(err);
+    reason = hostapp::AnswerText(err);
     return false;
 }
 

@@ -1,7 +1,8 @@
 // effects_bench.cpp - the live effects' Go Live on documents of 100 000
 // segments (a grid of many small paths, and four long paths), and the
 // dialog's preview round trip (an edit change -> dictionary -> Go Live on the
-// preview copy) on 10 000 segments. Reports segments per second.
+// preview copy) on 10 000 segments; the warm re-render and the cold first
+// render. Reports segments per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -158,6 +159,37 @@ BENCHMARK(GoLive)
     ->Args({1, 0})
     ->Args({2, 1})
     ->Args({2, 0})
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The first render of art that has never been rendered, as `apply` pays it:
+// the effect's result made from nothing, on fresh art each time (made and
+// deleted outside the timing).
+void GoLiveCold(benchmark::State& state) {
+    BenchHost& h = Shared();
+    const int effect = static_cast<int>(state.range(0));
+    const bool grid = state.range(1) != 0;
+    const int total = 100000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ArtNode* art = MakeArt(h, total, grid);
+        art->s.effects.push_back({kNames[effect], Settings(effect)});
+        state.ResumeTiming();
+        hostapp::effects::RenderArt(h.host, art);
+        state.PauseTiming();
+        hostapp::doc::DeleteArt(art);
+        hostapp::doc::Commit(*h.doc);
+        state.ResumeTiming();
+    }
+    state.counters["segments/s"] = benchmark::Counter(
+        static_cast<double>(total) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(GoLiveCold)
+    ->ArgNames({"effect", "grid"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->Args({3, 1})
     ->Args({3, 0})
     ->Unit(benchmark::kMillisecond);

@@ -36,7 +36,8 @@ public:
         items_ = nullptr;
         capacity_ = 0;
         void* block = nullptr;
-        if (ErrorCode err = AllocateTable(name_, static_cast<std::int64_t>(count), sizeof(T), &block))
+        if (ErrorCode err =
+                AllocateTable(name_, static_cast<std::int64_t>(count), sizeof(T), &block))
             return err;
         items_ = static_cast<T*>(block);
         capacity_ = count;

@@ -557,8 +557,7 @@ ErrorCode Host::playActions(std::string* reason) {
             doc::Commit(*d);
         actions_.disposeBlock(values);
         if (err != kNoErr) {
-            describe(err == kCancelledErr ? "cancelled"
-                                          : "the plug-in answered " + FormatCode(err));
+            describe(err == kCancelledErr ? "cancelled" : AnswerText(err));
             return err;
         }
     }

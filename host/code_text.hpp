@@ -40,4 +40,11 @@ inline std::string DescribeCode(ErrorCode code) {
     return "error " + FormatCode(code);
 }
 
+// A plug-in's answer in a failure line: the code, and its meaning where
+// the user can act on it ("out of memory (-108)").
+inline std::string AnswerText(ErrorCode code) {
+    return "the plug-in answered " +
+           (code == kOutOfMemoryErr ? DescribeCode(code) : FormatCode(code));
+}
+
 } // namespace hostapp

@@ -160,10 +160,10 @@ int ReadGeneratorText(const char* text, PathSegment* out) {
         } else if (word.size() == 1 && op == 'c' && n >= 6 && count > 0) {
             last().out = {numbers[n - 6], numbers[n - 5]};
             add(Corner({numbers[n - 2], numbers[n - 1]}, corner)).in = {numbers[n - 4],
-                                                                       numbers[n - 3]};
+                                                                        numbers[n - 3]};
         } else if (word.size() == 1 && op == 'v' && n >= 4 && count > 0) {
             add(Corner({numbers[n - 2], numbers[n - 1]}, corner)).in = {numbers[n - 4],
-                                                                       numbers[n - 3]};
+                                                                        numbers[n - 3]};
         } else if (word.size() == 1 && op == 'y' && n >= 4 && count > 0) {
             last().out = {numbers[n - 4], numbers[n - 3]};
             add(Corner({numbers[n - 2], numbers[n - 1]}, corner));

@@ -270,6 +270,10 @@ void Commit(Document& document) {
     if (t.empty())
         return;
     document.redoStack.clear();
+    if (!document.keepsHistory) {
+        document.undoStack.clear();
+        return;
+    }
     if (t.kind == kVtgUndoSilent && !document.undoStack.empty()) {
         Transaction& prev = document.undoStack.back();
         // The earlier step's saved states are older: they win.

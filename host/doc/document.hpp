@@ -223,6 +223,9 @@ public:
     DocStore* store = nullptr;
     bool open = true;
     std::string path;
+    // False for a run that will never undo (a one-shot command): committed
+    // steps are dropped instead of kept on the undo stack.
+    bool keepsHistory = true;
     double width = 612, height = 792;
     int32_t rulerUnits = kVtgUnitPoints;
     int32_t colorModel = kVtgColorModelRGB;
@@ -338,7 +341,8 @@ void TouchLayers(Document& document);
 // Undoes the pending changes; the transaction stays open and empty.
 void RevertPending(Document& document);
 // Ends the pending transaction: it becomes an undo step (a silent one is
-// folded into the step before it). An empty transaction leaves no step.
+// folded into the step before it). An empty transaction leaves no step, nor
+// does any in a document that keeps no history.
 void Commit(Document& document);
 // Undo and redo of committed steps; false when there is none.
 bool Undo(Document& document);

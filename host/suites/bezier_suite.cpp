@@ -13,8 +13,12 @@ namespace {
 // parts at most), so that degenerate input cannot recurse without end.
 constexpr int kMaxDepth = 20;
 
+// The square root of the squares: several times faster than hypot, which
+// is kept for distances whose squares a double cannot hold.
 double Dist(VtgPoint a, VtgPoint b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return d < 1e150 && (d > 1e-150 || (dx == 0 && dy == 0)) ? d : std::hypot(dx, dy);
 }
 
 VtgPoint Mid(VtgPoint a, VtgPoint b) {

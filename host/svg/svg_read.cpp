@@ -1144,10 +1144,12 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
                 art->s.closed = subs[0].closed;
             }
         } else {
-            for (Subpath& sp : subs) {
+            // Front-most first, as the layout wants it: the last subpath
+            // leads (Reverse leaves a compound's members as they are).
+            for (auto sp = subs.rbegin(); sp != subs.rend(); ++sp) {
                 ArtNode* member = add(art, kVtgArtPath);
-                member->s.segments = std::move(sp.segments);
-                member->s.closed = sp.closed;
+                member->s.segments = std::move(sp->segments);
+                member->s.closed = sp->closed;
                 member->s.style = art->s.style;
             }
         }
@@ -1282,9 +1284,12 @@ bool IsDefinition(const char* name) {
 }
 
 // Lays out children front-most first (the file lists them back to front).
+// A compound path's members are read in that order already, so that the
+// fingerprint taken on reading sees them as the writer will.
 void Reverse(ArtNode* a) {
     doc::Walk(a, true, [](ArtNode* n) {
-        std::reverse(n->s.children.begin(), n->s.children.end());
+        if (n->s.kind != kVtgArtCompoundPath)
+            std::reverse(n->s.children.begin(), n->s.children.end());
         return true;
     });
 }
@@ -1428,7 +1433,10 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
         return false;
     // Symbol definitions become the document's symbol library.
     if (!ReadSymbols(root, store_, d_, [&](pugi::xml_node e, ArtNode* definition) {
-            return children(e, definition, kSymbolSpace, inh, fault);
+            if (!children(e, definition, kSymbolSpace, inh, fault))
+                return false;
+            Reverse(definition); // front-most first, as in a layer
+            return true;
         }))
         return false;
     // Layers (the editor's, and the host's own of earlier files); other

@@ -233,7 +233,9 @@ ErrorCode Make3DPath(const _3DTFilterParams& record) {
     const ErrorCode err = Walk(record, made);
     if (err != kNoErr || !made)
         sUndo->RevertPending();
-    return kNoErr;
+    // A walk that failed (out of memory) is reported, not taken for one
+    // that found nothing to take.
+    return err;
 }
 
 const LiveKindOps& Path3DKindOps() {

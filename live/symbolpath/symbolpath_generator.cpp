@@ -806,22 +806,6 @@ ErrorCode Generation::TransformInstancePath(ArtHandle path, bool opacityStep, co
     return sPath->SetPathStyle(path, &style);
 }
 
-// The instance table of one path, a named host block freed on every path.
-class InstanceTable {
-public:
-    ~InstanceTable() {
-        if (block_ != nullptr)
-            sMemory->FreeBlock(block_);
-    }
-    ErrorCode Allocate() {
-        return AllocateTable(kSymbolInstancesBlock, kMaxInstances, sizeof(SymbolInstance), &block_);
-    }
-    SymbolInstance* data() const { return static_cast<SymbolInstance*>(block_); }
-
-private:
-    void* block_ = nullptr;
-};
-
 ErrorCode Generation::Path(ArtHandle result, ArtHandle path) {
     path_ = path;
     int16_t count = 0;
@@ -832,10 +816,11 @@ ErrorCode Generation::Path(ArtHandle result, ArtHandle path) {
         return err;
     if (count < 1 || symbols_.empty())
         return kNoErr;
-    InstanceTable table;
+    // The instance table of the path, a named host block freed on every path.
+    HostArray<SymbolInstance> table(kSymbolInstancesBlock);
     // A table that cannot be had is reported, not taken for a path without
     // instances.
-    if (ErrorCode err = table.Allocate())
+    if (ErrorCode err = table.Reserve(static_cast<std::size_t>(kMaxInstances)))
         return err;
     table_ = table.data();
     std::vector<PathSegment> seg(static_cast<size_t>(count));

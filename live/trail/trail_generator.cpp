@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <vector>
 
 #include "core/suite_set.hpp"
@@ -180,30 +179,6 @@ const LiveKindOps kTrailOps{.generate = GenerateTrailOps,
                             .copiesPerSource = TrailCopiesOps,
                             .sourcesInResult = true,
                             .refusePointText = true};
-
-// The host block of the rows, freed on every path.
-class RowBlock {
-public:
-    ~RowBlock() {
-        if (rows_ != nullptr)
-            sMemory->FreeBlock(rows_);
-    }
-    ErrorCode Allocate(std::int64_t count) {
-        const auto size = static_cast<std::uint64_t>(count) * sizeof(TrailRow);
-        if (count <= 0 || static_cast<std::uint64_t>(count) >
-                              std::numeric_limits<std::size_t>::max() / sizeof(TrailRow))
-            return kOutOfMemoryErr;
-        void* block = nullptr;
-        if (ErrorCode err = sMemory->AllocateBlock(kTrailRowsBlock, size, &block))
-            return err;
-        rows_ = static_cast<TrailRow*>(block);
-        return kNoErr;
-    }
-    TrailRow* rows() const { return rows_; }
-
-private:
-    TrailRow* rows_ = nullptr;
-};
 
 } // namespace
 
@@ -412,16 +387,15 @@ ErrorCode GenerateTrail(ArtHandle group, ArtHandle source, const TrailPGParams& 
         return err;
     const bool copied = kind == kVtgArtGroup || kind == kVtgArtCompoundPath || kind == kVtgArtPath;
     if (n >= 1) {
-        RowBlock block;
-        if (ErrorCode err = block.Allocate(static_cast<std::int64_t>(n) + 1))
+        HostArray<TrailRow> rows(kTrailRowsBlock);
+        if (ErrorCode err = rows.Reserve(static_cast<std::size_t>(n) + 1))
             return err;
         work.steps = n;
-        FillTrailRows(work, pc, block.rows());
+        FillTrailRows(work, pc, rows.data());
         const int32_t order = record.stacking == 0 ? kVtgPlaceInsideOnTop : kVtgPlaceInsideOnBottom;
         for (int32_t i = 0; i < n && copied; ++i) {
-            const TrailRow& row = block.rows()[i + 1];
-            const TrailCopy copy{TrailCopyMatrix(row, pc), row.sx, row.sy,
-                                 block.rows()[i].progress};
+            const TrailRow& row = rows.data()[i + 1];
+            const TrailCopy copy{TrailCopyMatrix(row, pc), row.sx, row.sy, rows.data()[i].progress};
             ArtHandle art = nullptr;
             if (ErrorCode err = sArt->DuplicateArt(source, order, group, &art))
                 return err;

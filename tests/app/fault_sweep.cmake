@@ -11,7 +11,11 @@
 # preset file the run left must also be whole and no temporary file may be
 # left behind. INPUT is copied to WORK first. Every run starts from an
 # empty profile, or with SEEDED set from the profile a first clean run left
-# (a user's usual state, with far fewer writes to sweep).
+# (a user's usual state, with far fewer writes to sweep). LAST limits the
+# sweep to the last LAST events of the clean run (the command's own work
+# after the first use's seeding, which another sweep covers). FRESH names a
+# folder copied to WORK/fresh before every run (one the command may change,
+# such as a preset folder to export to).
 if(NOT DEFINED MODE)
   set(MODE oom)
 endif()
@@ -49,6 +53,10 @@ function(run n rc_var out_var err_var)
   file(WRITE ${out} "${sentinel}")
   file(REMOVE_RECURSE ${WORK}/profile)
   file(MAKE_DIRECTORY ${WORK}/profile)
+  if(FRESH)
+    file(REMOVE_RECURSE ${WORK}/fresh)
+    file(COPY ${FRESH}/ DESTINATION ${WORK}/fresh)
+  endif()
   if(SEEDED AND EXISTS ${WORK}/seed)
     file(COPY ${WORK}/seed/ DESTINATION ${WORK}/profile)
   endif()
@@ -80,6 +88,12 @@ if(NOT "${err}" MATCHES "${count_re}")
   message(FATAL_ERROR "the program did not count what it was to fail:\n${err}")
 endif()
 set(count ${CMAKE_MATCH_1})
+if(DEFINED LAST)
+  math(EXPR from_last "${count} - ${LAST} + 1")
+  if(from_last GREATER FIRST)
+    set(FIRST ${from_last})
+  endif()
+endif()
 
 set(problems "")
 set(failed 0)
@@ -114,7 +128,7 @@ foreach(n RANGE ${FIRST} ${count} ${STRIDE})
     string(APPEND problems "n=${n}: exit status ${rc}\n${e}\n")
   endif()
   if(MODE STREQUAL "write")
-    file(GLOB_RECURSE left LIST_DIRECTORIES false ${WORK}/profile/* ${WORK}/.*)
+    file(GLOB_RECURSE left LIST_DIRECTORIES false ${WORK}/profile/* ${WORK}/fresh/* ${WORK}/.*)
     foreach(f IN LISTS left)
       get_filename_component(name ${f} NAME)
       if(name MATCHES "\\.vtg-")

@@ -10,6 +10,7 @@
 #include "host/doc/art.hpp"
 #include "host/host.hpp"
 #include "host/svg/svg.hpp"
+#include "support/svg_text.hpp"
 
 namespace {
 
@@ -21,27 +22,9 @@ using hostapp::svg::ReadSvgText;
 using hostapp::svg::SvgError;
 using hostapp::svg::WriteSvgText;
 
-Document* Read(DocStore& store, const std::string& text) {
-    Document* d = nullptr;
-    SvgError err;
-    EXPECT_TRUE(ReadSvgText(store, text, "test.svg", d, err)) << err.message;
-    return d;
-}
-
-ArtNode* Find(Document& d, const std::string& id) {
-    ArtNode* found = nullptr;
-    for (auto* l : d.layers)
-        hostapp::doc::Walk(l->group, true, [&](ArtNode* a) {
-            if (found == nullptr && a->s.name == id)
-                found = a;
-            return found == nullptr;
-        });
-    return found;
-}
-
-std::string Svg(const std::string& body) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\">" + body + "</svg>";
-}
+using vtgtest::Find;
+using vtgtest::Read;
+using vtgtest::Svg;
 
 GradientNode* GradientOf(DocStore& store, const VtgColor& c) {
     GradientNode* g = nullptr;

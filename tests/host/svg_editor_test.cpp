@@ -15,6 +15,7 @@
 
 #include "host/doc/art.hpp"
 #include "host/svg/svg.hpp"
+#include "support/svg_text.hpp"
 
 namespace {
 
@@ -25,37 +26,10 @@ using hostapp::svg::ReadSvgText;
 using hostapp::svg::SvgError;
 using hostapp::svg::WriteSvgText;
 
-std::string SourceDir() {
-    const char* d = std::getenv("VTG_SOURCE_DIR");
-    return d != nullptr ? d : VTG_TEST_SOURCE_DIR;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-Document* Read(DocStore& store, const std::string& text, SvgError* out = nullptr) {
-    Document* d = nullptr;
-    SvgError err;
-    EXPECT_TRUE(ReadSvgText(store, text, "test.svg", d, err)) << err.message;
-    if (out != nullptr)
-        *out = err;
-    return d;
-}
-
-ArtNode* Find(Document& d, const std::string& id) {
-    ArtNode* found = nullptr;
-    for (auto* l : d.layers)
-        hostapp::doc::Walk(l->group, true, [&](ArtNode* a) {
-            if (found == nullptr && a->s.name == id)
-                found = a;
-            return found == nullptr;
-        });
-    return found;
-}
+using vtgtest::Find;
+using vtgtest::Read;
+using vtgtest::Slurp;
+using vtgtest::SourceDir;
 
 // Every id="..." of a text, with the count of those seen twice.
 size_t DuplicateIds(const std::string& xml) {

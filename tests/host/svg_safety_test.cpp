@@ -15,6 +15,7 @@
 
 #include "host/doc/art.hpp"
 #include "host/svg/svg.hpp"
+#include "support/svg_text.hpp"
 
 namespace {
 
@@ -24,21 +25,9 @@ using hostapp::doc::Document;
 using hostapp::svg::ReadSvgText;
 using hostapp::svg::SvgError;
 
-std::string SourceDir() {
-    const char* d = std::getenv("VTG_SOURCE_DIR");
-    return d != nullptr ? d : VTG_TEST_SOURCE_DIR;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string Svg(const std::string& body, const std::string& root = "viewBox=\"0 0 100 50\"") {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + root + ">" + body + "</svg>";
-}
+using vtgtest::Slurp;
+using vtgtest::SourceDir;
+using vtgtest::Svg;
 
 std::string Write(const Document& d) {
     std::string text;

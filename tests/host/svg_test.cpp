@@ -11,8 +11,10 @@
 #include <sstream>
 
 #include "host/doc/art.hpp"
+#include "host/doc/symbols.hpp"
 #include "host/svg/svg.hpp"
 #include "platform/file_write.hpp"
+#include "support/svg_text.hpp"
 
 namespace {
 
@@ -23,40 +25,11 @@ using hostapp::svg::ReadSvgText;
 using hostapp::svg::SvgError;
 using hostapp::svg::WriteSvgText;
 
-std::string SourceDir() {
-    const char* d = std::getenv("VTG_SOURCE_DIR");
-    return d != nullptr ? d : VTG_TEST_SOURCE_DIR;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-Document* Read(DocStore& store, const std::string& text) {
-    Document* d = nullptr;
-    SvgError err;
-    EXPECT_TRUE(ReadSvgText(store, text, "test.svg", d, err)) << err.message;
-    return d;
-}
-
-// The art with this id, searched through every layer.
-ArtNode* Find(Document& d, const std::string& id) {
-    ArtNode* found = nullptr;
-    for (auto* l : d.layers)
-        hostapp::doc::Walk(l->group, true, [&](ArtNode* a) {
-            if (found == nullptr && a->s.name == id)
-                found = a;
-            return found == nullptr;
-        });
-    return found;
-}
-
-std::string Svg(const std::string& body, const std::string& root = "viewBox=\"0 0 100 50\"") {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + root + ">" + body + "</svg>";
-}
+using vtgtest::Find;
+using vtgtest::Read;
+using vtgtest::Slurp;
+using vtgtest::SourceDir;
+using vtgtest::Svg;
 
 TEST(Svg, CoordinatesFlipWithTheViewBoxAndTransformsNest) {
     struct Case {
@@ -146,6 +119,46 @@ TEST(Svg, ShapesStylesAndKinds) {
     EXPECT_NE(WriteSvgText(*d).find("<desc id=\"keep\">text</desc>"), std::string::npos);
     // Front-most first: the last art element of the file is the first child.
     EXPECT_EQ(d->layers[0]->group->s.children.front()->s.name, "u");
+}
+
+// A symbol's parts keep their stacking: front-most first in the library, as
+// in a layer, and written back in the file's order on every save.
+TEST(Svg, SymbolPartsKeepTheirOrder) {
+    DocStore store;
+    const std::string text =
+        Svg("<defs><symbol id=\"s\"><path id=\"back\" d=\"M0 0L1 1\"/>"
+            "<path id=\"middle\" d=\"M0 0L2 2\"/><path id=\"front\" d=\"M0 0L3 3\"/>"
+            "</symbol></defs><use id=\"u\" href=\"#s\"/>");
+    Document* d = Read(store, text);
+    ASSERT_NE(d, nullptr);
+    const hostapp::doc::SymbolNode* s = hostapp::doc::FindSymbol(*d, "s");
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> names;
+    for (const ArtNode* a : s->definition->s.children)
+        names.push_back(a->s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"front", "middle", "back"}));
+    const std::string first = WriteSvgText(*d);
+    EXPECT_LT(first.find("id=\"back\""), first.find("id=\"front\""));
+    Document* again = Read(store, first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(WriteSvgText(*again), first);
+}
+
+// A path with holes under turned and skewed groups keeps its data as the
+// file wrote it, save after save, instead of gathering rounding noise.
+TEST(Svg, PathsWithHolesComeBackAsWritten) {
+    DocStore store;
+    const std::string d = "M0 0 h10 v10 h-10 z M2 2 h3 v3 h-3 z";
+    Document* doc = Read(store, Svg("<g transform=\"translate(8 10) rotate(30)\">"
+                                    "<g transform=\"scale(2, 0.5) skewX(10)\">"
+                                    "<path id=\"holes\" d=\"" +
+                                    d + "\"/></g></g>"));
+    ASSERT_NE(doc, nullptr);
+    const std::string first = WriteSvgText(*doc);
+    EXPECT_NE(first.find("d=\"" + d + "\""), std::string::npos) << first;
+    Document* again = Read(store, first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(WriteSvgText(*again), first);
 }
 
 TEST(Svg, FixturesRoundTripByteForByte) {
