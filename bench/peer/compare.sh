@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # compare.sh - whole-process CPU seconds of `vertigon` beside a peer that
-# does the same work: Inkscape's whirl.py extension (Python, lxml).
+# does the same work: Inkscape's Python extensions (lxml).
 #
 #   convert      vertigon convert          vs  whirl.py, nothing selected (read + write)
 #   twirl        vertigon apply effect-lens
 #                (lensKind=2, a twirl)     vs  whirl.py on every path
+#   fractalize   vertigon apply effect-fractalize
+#                (one triangle a piece)    vs  fractalize.py --subdivs=1 on every path
 #
 # on grids of closed paths of 100 cubic pieces in one group (make_grid.py),
 # 100 000 and 1 000 000 segments. Each figure is the median of RUNS runs of
 # user + system CPU seconds of the whole process.
 #
 # Usage: bench/peer/compare.sh [--install] [--runs N] [--sizes "100000 1000000"]
-#                               [--works "convert twirl"]
+#                               [--works "convert twirl fractalize"]
 #   --install   first installs Inkscape (and the Python modules its
 #               extensions use) from Debian with apt-get (as root)
 # VERTIGON=PATH names the program (default: build/default/bin/vertigon).
@@ -24,7 +26,7 @@ extensions=${INKSCAPE_EXTENSIONS:-/usr/share/inkscape/extensions}
 python=/usr/bin/python3 # the interpreter Debian's Inkscape runs its extensions with
 runs=5
 sizes="100000 1000000"
-works="convert twirl"
+works="convert twirl fractalize"
 install=0
 
 while [ $# -gt 0 ]; do
@@ -33,7 +35,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --sizes) sizes=$2; shift ;;
     --works) works=$2; shift ;;
-    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -80,14 +82,14 @@ PY
 
 # One line of the table: how many times the peer's time vertigon's is.
 row() {
-    printf '| %10s | %-7s | %10s | %10s | %6sx |\n' "$1" "$2" "$3" "$4" \
-        "$(awk -v v="$3" -v w="$4" 'BEGIN { printf "%.1f", (v > 0 ? w / v : 0) }')"
+    printf '| %10s | %-10s | %10s | %-14s | %10s | %6sx |\n' "$1" "$2" "$3" "$4" "$5" \
+        "$(awk -v v="$3" -v w="$5" 'BEGIN { printf "%.1f", (v > 0 ? w / v : 0) }')"
 }
 
 printf '%s, %s, %s CPU(s)\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(uname -sm)" "$(nproc)"
 printf 'median of %d runs, user+system CPU seconds of the whole process\n\n' "$runs"
-printf '| %-10s | %-7s | %10s | %10s | %7s |\n' segments work vertigon whirl.py ratio
-printf '|%s|%s|%s|%s|%s|\n' ------------ --------- ------------ ------------ ---------
+printf '| %-10s | %-10s | %10s | %-14s | %10s | %7s |\n' segments work vertigon peer "peer's" ratio
+printf '|%s|%s|%s|%s|%s|%s|\n' ------------ ------------ ------------ ---------------- ------------ ---------
 for segments in $sizes; do
     paths=$((segments / 100))
     grid=$work/grid_$segments.svg
@@ -99,13 +101,20 @@ for segments in $sizes; do
         v=$(median_cpu /dev/null "$vertigon" convert "$grid" -o "$work/out.svg")
         w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
             "$extensions/whirl.py" "$grid")
-        row "$segments" convert "$v" "$w"
+        row "$segments" convert "$v" whirl.py "$w"
     fi
     if [[ " $works " == *" twirl "* ]]; then
         v=$(median_cpu /dev/null "$vertigon" apply effect-lens "$grid" -o "$work/out.svg" \
             --set lensKind=2)
         w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
             "$extensions/whirl.py" "${ids[@]}" "$grid")
-        row "$segments" twirl "$v" "$w"
+        row "$segments" twirl "$v" whirl.py "$w"
+    fi
+    if [[ " $works " == *" fractalize "* ]]; then
+        v=$(median_cpu /dev/null "$vertigon" apply effect-fractalize "$grid" -o "$work/out.svg" \
+            --set generator=1 --set level=1)
+        w=$(median_cpu "$work/fractal.svg" env PYTHONPATH="$extensions" "$python" \
+            "$extensions/fractalize.py" --subdivs=1 "${ids[@]}" "$grid")
+        row "$segments" fractalize "$v" fractalize.py "$w"
     fi
 done

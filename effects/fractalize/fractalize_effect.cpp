@@ -70,6 +70,12 @@ VtgBezier Piece(const PathSegment& a, const PathSegment& b) {
     return {a.anchor, a.out, b.in, b.anchor};
 }
 
+double PolygonLength(const VtgBezier& b) {
+    return std::hypot(b.p1.x - b.p0.x, b.p1.y - b.p0.y) +
+           std::hypot(b.p2.x - b.p1.x, b.p2.y - b.p1.y) +
+           std::hypot(b.p3.x - b.p2.x, b.p3.y - b.p2.y);
+}
+
 ErrorCode HostLength(const VtgBezier* b, double f, double* l) {
     return sBezier->Length(b, f, l);
 }
@@ -251,9 +257,13 @@ ErrorCode DividePath(const FractalizeParams& p, const BezierOps& ops, const Path
         }
         VtgBezier rest = Piece(out[cur].segment, segments[j]);
         rest.p1 = segments[i].out;
+        // A curve is never longer than its control polygon: without gaps,
+        // a piece whose polygon is shorter than the step gets no cut, and
+        // its exact length is not needed.
         double length = 0;
-        if (ErrorCode err = ops.length(&rest, kFlatness, &length))
-            return err;
+        if (g > 0 || !(PolygonLength(rest) < s))
+            if (ErrorCode err = ops.length(&rest, kFlatness, &length))
+                return err;
         const double whole = std::floor(length / s);
         const long n = whole < 1e9 ? static_cast<long>(whole) : 1000000000L;
         parts.clear();

@@ -65,8 +65,10 @@ bool WriteSvgText(const doc::Document& document, std::string& text, SvgError& er
 // The same for a document known to be writable (tests, benchmarks): values
 // that cannot be written come out as 0.
 std::string WriteSvgText(const doc::Document& document);
-// Writes the document to `path` (platform::WriteWholeFile: a failure leaves
-// no file and an existing file unchanged; "-" is standard output).
-bool WriteSvgFile(const doc::Document& document, const std::string& path, SvgError& error);
+// Writes the document to `path` (platform::FileReplacement: a failure leaves
+// no file and an existing file unchanged; "-" is standard output). A file
+// larger than `limit` is refused as the reader would refuse to open it.
+bool WriteSvgFile(const doc::Document& document, const std::string& path, SvgError& error,
+                  size_t limit = kMaxFileSize);
 
 } // namespace hostapp::svg

@@ -121,6 +121,12 @@ bool MayPaintGradient(const Document& d) {
     return false;
 }
 
+// A size limit as a message says it: "256 MB", or bytes below a megabyte.
+std::string SizeText(size_t limit) {
+    return limit >= (size_t{1} << 20) ? std::to_string(limit >> 20) + " MB"
+                                      : std::to_string(limit) + " bytes";
+}
+
 // The size of the pieces a saved document is handed to its file in.
 constexpr size_t kFileChunk = size_t{1} << 20;
 
@@ -129,8 +135,10 @@ public:
     // With a file, the text goes to it in pieces of kFileChunk bytes as it
     // is made (where no later text is to be put before it); run() then
     // returns the rest.
-    explicit Writer(const Document& d, platform::FileReplacement* file = nullptr)
-        : d_(d), file_(file) {
+    // A text longer than `limit` is refused: the reader would not open it.
+    explicit Writer(const Document& d, platform::FileReplacement* file = nullptr,
+                    size_t limit = kMaxFileSize)
+        : d_(d), file_(file), limit_(limit) {
         // Document to SVG user space: x + vx, vy + vh - y, and back as the
         // reader makes it.
         toSvg_ = {1, 0, 0, -1, d.viewBoxX, d.viewBoxY + d.height};
@@ -146,13 +154,24 @@ public:
     std::string run();
     // The first value that could not be written, empty when there was none.
     const std::string& fault() const { return fault_; }
+    // Whether the text so far and `more` bytes still make a file the reader
+    // opens; a save that could not be opened again is refused.
+    bool fitsOpening(size_t more) {
+        if (handed_ + more <= limit_)
+            return true;
+        if (fault_.empty())
+            fault_ = "the file would be larger than the limit of " + SizeText(limit_) +
+                     " that files are opened with";
+        return false;
+    }
 
 private:
     // Gives the file the text made so far; a failed write ends the writing.
     void handOn(std::string& text) {
         if (file_ == nullptr)
             return;
-        if (!file_->write(text))
+        handed_ += text.size();
+        if (!fitsOpening(0) || !file_->write(text))
             stopped_ = true;
         text.clear();
     }
@@ -293,6 +312,8 @@ private:
     VtgMatrix ctm_{};     // that user space to the document, as the reader makes it
     platform::FileReplacement* file_ = nullptr; // where finished text goes, if anywhere
     bool stopped_ = false;                      // writing the file failed
+    size_t limit_;                              // the largest text saved
+    size_t handed_ = 0;                         // bytes handed on to the file
     PathDataSpill spill_;                       // long path data to the file
     std::string out_;
     std::vector<PathSegment> svgSegments_;  // a subpath in SVG space, while it is written
@@ -1268,18 +1289,19 @@ std::string WriteSvgText(const Document& document) {
 bool WriteSvgText(const Document& document, std::string& text, SvgError& error) {
     Writer writer(document);
     text = writer.run();
-    if (writer.fault().empty())
+    if (writer.fault().empty() && writer.fitsOpening(text.size()))
         return true;
     text.clear();
     error.message = "cannot save: " + writer.fault();
     return false;
 }
 
-bool WriteSvgFile(const Document& document, const std::string& path, SvgError& error) {
+bool WriteSvgFile(const Document& document, const std::string& path, SvgError& error,
+                  size_t limit) {
     platform::FileReplacement file(path);
-    Writer writer(document, &file);
+    Writer writer(document, &file, limit);
     const std::string rest = writer.run();
-    if (!writer.fault().empty()) {
+    if (!writer.fault().empty() || !writer.fitsOpening(rest.size())) {
         file.abandon(); // the old file stays
         error.message = path + ": cannot save: " + writer.fault();
         return false;

@@ -596,8 +596,9 @@ TEST(Svg, PaintReferencesStandOnlyWhileThePaintIsThem) {
 
 // A document larger than the pieces the writer hands to its file: the
 // file is the text WriteSvgText gives, with or without paint definitions
-// (which go before the layers); a failed piece, or a value found unwritable
-// after pieces were written, keeps the old file and leaves no temporary.
+// (which go before the layers); a failed piece, a value found unwritable
+// after pieces were written, or a file larger than files are opened at,
+// keeps the old file and leaves no temporary.
 TEST(Svg, LargeDocumentsAreSavedInPiecesAndFailuresKeepTheOldFile) {
     DocStore store;
     Document* d = store.newDocument(1000, 1000);
@@ -641,6 +642,17 @@ TEST(Svg, LargeDocumentsAreSavedInPiecesAndFailuresKeepTheOldFile) {
     platform::SetFileWriteFault(nullptr);
     EXPECT_EQ(Slurp(file), "the old document");
     EXPECT_EQ(others(), 0u);
+    // A file larger than the reader opens is refused, also once pieces of it
+    // were handed on.
+    const auto tooLarge = [&] {
+        EXPECT_FALSE(hostapp::svg::WriteSvgFile(*d, file, err, size_t{2} << 20));
+        EXPECT_NE(err.message.find("cannot save: the file would be larger than the limit of 2 MB"),
+                  std::string::npos)
+            << err.message;
+        EXPECT_EQ(Slurp(file), "the old document");
+        EXPECT_EQ(others(), 0u);
+    };
+    tooLarge();
 
     // A gradient paint of the last path written: its definition goes before
     // the layers, so the document is held whole and saved the same.
@@ -662,6 +674,7 @@ TEST(Svg, LargeDocumentsAreSavedInPiecesAndFailuresKeepTheOldFile) {
     ASSERT_TRUE(hostapp::svg::WriteSvgFile(*d, file, err)) << err.message;
     EXPECT_EQ(Slurp(file), painted);
     std::ofstream(file, std::ios::binary) << "the old document";
+    tooLarge();
 
     // The last path written (the bottom one) cannot be read back.
     d->layers[0]->group->s.children.front()->s.segments[5].anchor.x = std::nan("");
