@@ -1,10 +1,11 @@
 // run_bench.cpp - whole runs of the program: `vertigon convert`, `apply
-// effect-lens` (twirl) and `apply live-circle` on generated grids of closed
-// paths of 100 cubic pieces each (10 000 and 100 000 segments; 1 000 000
-// with --full or VTG_BENCH_FULL=1, but for the live circle, whose copies
-// would pass the document's limit). Each iteration starts the program built
-// beside this benchmark; the time reported is that process's CPU time (user
-// and system), as a user running the command sees it.
+// effect-lens` (twirl), `apply live-circle` and `apply effect-fractalize`
+// (one triangle a piece) on generated grids of closed paths of 100 cubic
+// pieces each (10 000 and 100 000 segments; 1 000 000 with --full or
+// VTG_BENCH_FULL=1, but for the live circle, whose copies would pass the
+// document's limit). Each iteration starts the program built beside this
+// benchmark; the time reported is that process's CPU time (user and
+// system), as a user running the command sees it.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -170,6 +171,10 @@ void LensTwirl(benchmark::State& state) {
 void LiveCircle(benchmark::State& state) {
     WholeRun(state, {"apply", "live-circle"}, {});
 }
+// One triangle a piece, one level.
+void Fractalize(benchmark::State& state) {
+    WholeRun(state, {"apply", "effect-fractalize"}, {"--set", "generator=1", "--set", "level=1"});
+}
 
 void Register(bool full) {
     struct Run {
@@ -178,8 +183,9 @@ void Register(bool full) {
         bool million; // the live circle's 12 copies of 1 000 000 segments are
                       // more than a document may hold: the program refuses them
     };
-    for (const Run& r : {Run{"Convert", &Convert, true}, Run{"LensTwirl", &LensTwirl, true},
-                         Run{"LiveCircle", &LiveCircle, false}}) {
+    for (const Run& r :
+         {Run{"Convert", &Convert, true}, Run{"LensTwirl", &LensTwirl, true},
+          Run{"LiveCircle", &LiveCircle, false}, Run{"Fractalize", &Fractalize, true}}) {
         benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(r.name, r.run);
         b->Arg(10000)->Arg(100000);
         if (full && r.million)
