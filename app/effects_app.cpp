@@ -298,7 +298,7 @@ int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
-    d->keepsHistory = false; // a one-shot run never undoes
+    d->oneShot = true;
     ProgressStage("applying " + feature);
     if (std::string why = ApplyToDocument(host, *d, feature, options, in); !why.empty())
         return Fail(why);
@@ -323,7 +323,7 @@ int UpdateCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     ProgressStage("reading " + files[0]);
     if (!hostapp::svg::ReadSvgFile(host.docs(), files[0], d, error))
         return Fail(error.message);
-    d->keepsHistory = false; // a one-shot run never undoes
+    d->oneShot = true;
     ProgressStage("regenerating the live objects and effects");
     // Every live object and effect is made again; one that fails keeps its
     // last result and is reported, and the others still regenerate.

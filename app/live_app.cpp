@@ -719,7 +719,7 @@ int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) 
     ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
-    d->keepsHistory = false; // a one-shot run never undoes
+    d->oneShot = true;
     ProgressStage("applying " + args[0]);
     if (std::string why = ApplyLiveToDocument(host, *d, args[0], options, in); !why.empty())
         return Fail(why);

@@ -251,7 +251,7 @@ int Convert(const std::string& pluginPath, bool verbose, bool quiet, const std::
     app::ProgressStage("reading " + in);
     if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
         return Fail(error.message);
-    d->keepsHistory = false; // a one-shot run never undoes
+    d->oneShot = true;
     if (host.started()) {
         std::vector<std::string> failed;
         if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))

@@ -270,7 +270,7 @@ void Commit(Document& document) {
     if (t.empty())
         return;
     document.redoStack.clear();
-    if (!document.keepsHistory) {
+    if (document.oneShot) {
         document.undoStack.clear();
         return;
     }

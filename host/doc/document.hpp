@@ -223,9 +223,11 @@ public:
     DocStore* store = nullptr;
     bool open = true;
     std::string path;
-    // False for a run that will never undo (a one-shot command): committed
-    // steps are dropped instead of kept on the undo stack.
-    bool keepsHistory = true;
+    // The document of a one-shot command, which nobody undoes or watches:
+    // committed steps are dropped instead of kept on the undo stack, and the
+    // edit of a live effect renders its result once, when it ends, instead
+    // of a preview at every update.
+    bool oneShot = false;
     double width = 612, height = 792;
     int32_t rulerUnits = kVtgUnitPoints;
     int32_t colorModel = kVtgColorModelRGB;

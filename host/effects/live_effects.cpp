@@ -418,6 +418,8 @@ ErrorCode UpdateEditedParameters(void* preview, DictionaryHandle parameters) {
     if (s.host->docs().dictionary(parameters, dict) != kNoErr || dict->owner != nullptr)
         return kBadParameterErr;
     StoreParameters(s, dict->entries);
+    if (s.document->oneShot)
+        return kNoErr; // the end of the edit renders what stands then
     s.shownResult = RenderTargets(s);
     s.shown = true;
     return s.shownResult;

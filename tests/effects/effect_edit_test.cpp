@@ -140,6 +140,40 @@ TEST_F(EffectEdit, OkRendersTheAcceptedParametersOnce) {
               0);
 }
 
+// A one-shot command's document shows no previews: the dialog's updates only
+// store the parameters, and the edit renders the accepted ones once at OK,
+// the same result a watched edit gives.
+TEST_F(EffectEdit, OneShotDocumentRendersOnlyTheAcceptedParameters) {
+    std::vector<PathSegment> watched;
+    for (bool oneShot : {false, true}) {
+        doc_->oneShot = oneShot;
+        square_->s.effects.clear();
+        const int before = doc_->effectRenders;
+        int during = -1;
+        Click(1780);
+        Type(1785, "50");
+        In([&](platform::WindowId) {
+            during = doc_->effectRenders - before;
+            return std::string();
+        });
+        Click(1);
+        ASSERT_EQ(hostapp::effects::AddEffect(host(), kLens), kNoErr) << oneShot;
+        ASSERT_NE(square_->effectResult, nullptr);
+        const std::vector<PathSegment>& result = square_->effectResult->s.segments;
+        if (!oneShot) {
+            EXPECT_GT(during, 0);
+            watched = result;
+            continue;
+        }
+        EXPECT_EQ(during, 0);
+        EXPECT_EQ(doc_->effectRenders, before + 1);
+        ASSERT_EQ(result.size(), watched.size());
+        EXPECT_EQ(std::memcmp(result.data(), watched.data(), result.size() * sizeof(PathSegment)),
+                  0);
+        EXPECT_EQ(Params(square_).at("fishEyeAmount"), Real(0.5));
+    }
+}
+
 // Every number field of the warp dialog: an infinity or an overflow is
 // limited to the nearer end of the field's range; NaN is refused and the
 // field shows its value again. OK stores what the fields show.
