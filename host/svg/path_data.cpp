@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <fmt/format.h>
+
 namespace hostapp::svg {
 
 namespace {
@@ -468,6 +470,125 @@ namespace {
 // with 6 decimals.
 constexpr size_t kNumberRoom = 336;
 
+// Writes the `count` digits of `digits` ending just before `end`.
+void PutDigits(char* end, uint64_t digits, int count) {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    for (; count >= 2; count -= 2, digits /= 100) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (digits % 100), 2);
+    }
+    if (count == 1)
+        end[-1] = static_cast<char>('0' + digits % 10);
+}
+
+uint64_t PowerOfTen(int n) {
+    uint64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+int DigitCount(uint64_t v) {
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// The text std::to_chars gives `v` (finite, not zero) in its shortest form:
+// the fewest digits that read back to `v`, the nearest such, in fixed or
+// scientific notation, whichever is shorter (fixed on a tie). The digits
+// come from the library's shortest conversion, which is several times
+// faster than to_chars; they are laid out here as to_chars lays them out.
+// From 2^53 on, fixed notation must show the exact integer rather than the
+// shortest digits padded with zeros, so such values are left to to_chars.
+size_t ShortestText(char* buf, double v) {
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < 0x1p53))
+        return static_cast<size_t>(std::to_chars(buf, buf + kNumberRoom, v).ptr - buf);
+    const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
+    const uint64_t digits = decimal.significand;
+    const int count = DigitCount(digits), e = decimal.exponent, lead = e + count - 1;
+    char* p = buf;
+    if (v < 0)
+        *p++ = '-';
+    const int scientific = count + (count > 1 ? 1 : 0) + 2 + (std::abs(lead) >= 100 ? 3 : 2);
+    const int fixed = e >= 0 ? count + e : lead >= 0 ? count + 1 : 2 - e;
+    if (fixed <= scientific) {
+        if (e >= 0) {
+            PutDigits(p + count, digits, count);
+            std::memset(p + count, '0', static_cast<size_t>(e));
+        } else if (lead >= 0) {
+            // Digits on both sides of the point.
+            PutDigits(p + count + 1, digits, -e);
+            p[lead + 1] = '.';
+            PutDigits(p + lead + 1, digits / PowerOfTen(-e), lead + 1);
+        } else {
+            p[0] = '0';
+            p[1] = '.';
+            std::memset(p + 2, '0', static_cast<size_t>(-lead - 1));
+            PutDigits(p + fixed, digits, count);
+        }
+        return static_cast<size_t>(p - buf + fixed);
+    }
+    // d[.ddd]e±XX
+    *p++ = static_cast<char>('0' + digits / PowerOfTen(count - 1));
+    if (count > 1) {
+        *p++ = '.';
+        PutDigits(p + count - 1, digits, count - 1);
+        p += count - 1;
+    }
+    *p++ = 'e';
+    *p++ = lead < 0 ? '-' : '+';
+    const int power = std::abs(lead), width = power >= 100 ? 3 : 2;
+    PutDigits(p + width, static_cast<uint64_t>(power), width);
+    return static_cast<size_t>(p + width - buf);
+}
+
+// `v` with `decimals` (0 to 6) decimals and no trailing zeros, rounded to
+// nearest as to_chars rounds the exact value: the value is scaled to an
+// integer, which is several times faster than to_chars. The scaling rounds
+// too (by half a unit in its last place at most); when that could change the
+// rounding to a whole number, or the value is too large for it, this gives
+// 0 and to_chars decides.
+size_t FixedText(char* buf, double v, int decimals) {
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const double scaled = std::fabs(v * kScale[decimals]);
+    if (!(scaled < 0x1p52))
+        return 0;
+    const double whole = std::floor(scaled), rest = scaled - whole;
+    if (!(std::fabs(rest - 0.5) > scaled * 0x1p-52))
+        return 0;
+    uint64_t n = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
+    if (n == 0) {
+        buf[0] = '0';
+        return 1;
+    }
+    char* p = buf;
+    if (v < 0)
+        *p++ = '-';
+    const uint64_t unit = PowerOfTen(decimals);
+    uint64_t fraction = n % unit;
+    const uint64_t integer = n / unit;
+    const int count = DigitCount(integer);
+    PutDigits(p + count, integer, count);
+    p += count;
+    if (fraction != 0) {
+        int places = decimals;
+        for (; fraction % 10 == 0; fraction /= 10)
+            --places;
+        *p++ = '.';
+        PutDigits(p + places, fraction, places);
+        p += places;
+    }
+    return static_cast<size_t>(p - buf);
+}
+
 // Writes `v` as AppendNumber does into `buf` (kNumberRoom bytes); returns
 // the length.
 size_t NumberText(char* buf, double v, int decimals) {
@@ -476,11 +597,13 @@ size_t NumberText(char* buf, double v, int decimals) {
             buf[0] = '0';
             return 1;
         }
-        return static_cast<size_t>(std::to_chars(buf, buf + kNumberRoom, v).ptr - buf);
+        return ShortestText(buf, v);
     }
+    decimals = std::clamp(decimals, 0, 6);
+    if (const size_t n = FixedText(buf, v, decimals); n > 0)
+        return n;
     // Half the last digit: what is smaller prints as 0.
     static constexpr double kHalf[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7};
-    decimals = std::clamp(decimals, 0, 6);
     if (std::fabs(v) < kHalf[decimals] || !std::isfinite(v))
         v = 0;
     char* end = std::to_chars(buf, buf + kNumberRoom, v, std::chars_format::fixed, decimals).ptr;

@@ -334,6 +334,129 @@ TEST(SvgPathGrammar, NumbersHaveAtMostSixDecimals) {
         EXPECT_EQ(hostapp::svg::FormatNumber(v), text) << v;
 }
 
+// The shortest form is the text std::to_chars gives, character for
+// character: both notations and the choice between them, at every length of
+// digits and power of ten, and random values of every magnitude.
+TEST(SvgPathGrammar, ShortestNumbersAreTheTextToCharsGives) {
+    const auto expected = [](double v) {
+        if (v == 0 || !std::isfinite(v))
+            return std::string("0");
+        char buf[400];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  0.1,
+                                  0.5,
+                                  1e5,
+                                  1e4,
+                                  123456,
+                                  1e-4,
+                                  1e-5,
+                                  1e-7,
+                                  1.5e-7,
+                                  0.001,
+                                  0.0012,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  1e22,
+                                  1e23,
+                                  1e100,
+                                  1e-100,
+                                  1e300,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  0x1p53,
+                                  0x1p53 - 1,
+                                  -0x1p53,
+                                  4503599627370496.5,
+                                  0.1 + 0.2,
+                                  123.45678901234567,
+                                  9007199254740991,
+                                  1e21,
+                                  100,
+                                  120,
+                                  1200000,
+                                  12345678901234567.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::nan("")};
+    // Every power of ten, and a few digits at each.
+    for (int e = -320; e <= 308; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double m : {1.0, 1.5, 2.25, 9.999, 3.14159265358979, 7.0 / 3})
+            values.push_back(m * p), values.push_back(-m * p);
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> coordinate(-5000, 5000);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(coordinate(random));
+        values.push_back(std::round(coordinate(random) * 1000) / 1000);
+        values.push_back(std::bit_cast<double>(random()));
+    }
+    for (double v : values) {
+        std::string text;
+        hostapp::svg::AppendShortest(text, v);
+        ASSERT_EQ(text, expected(v)) << std::hexfloat << v;
+    }
+}
+
+// Numbers with a few decimals are rounded as to_chars rounds the exact value
+// (halves that a double holds exactly go to the even digit), with trailing
+// zeros dropped, for every count of decimals.
+TEST(SvgPathGrammar, FixedNumbersAreRoundedAsToCharsRoundsThem) {
+    const auto expected = [](double v, int decimals) {
+        static constexpr double kHalf[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7};
+        if (std::fabs(v) < kHalf[decimals] || !std::isfinite(v))
+            v = 0;
+        char buf[400];
+        std::string t(
+            buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
+        if (decimals > 0) {
+            while (t.back() == '0')
+                t.pop_back();
+            if (t.back() == '.')
+                t.pop_back();
+        }
+        return t == "-0" ? std::string("0") : t;
+    };
+    std::vector<double> values = {0.0625,
+                                  0.125,
+                                  2.5,
+                                  3.5,
+                                  -0.5,
+                                  1.0005,
+                                  0.0005,
+                                  -0.0005,
+                                  4.5e-7,
+                                  0x1p52,
+                                  0x1p52 - 0.5,
+                                  1e15 + 0.5,
+                                  1e9,
+                                  -1e9,
+                                  1e300,
+                                  5e-324,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::nan("")};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> coordinate(-5000, 5000);
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(coordinate(random));
+        // Halves and near-halves of every place a double holds exactly.
+        const double k = std::ldexp(static_cast<double>(random() % 4096), -(int)(random() % 24));
+        values.push_back(k), values.push_back(-k), values.push_back(std::nextafter(k, 0.0));
+        values.push_back(std::bit_cast<double>(random()));
+    }
+    for (int decimals = 0; decimals <= 6; ++decimals)
+        for (double v : values) {
+            std::string text;
+            hostapp::svg::AppendNumber(text, v, decimals);
+            ASSERT_EQ(text, expected(v, decimals)) << std::hexfloat << v << " " << decimals;
+        }
+}
+
 // The shown result of live effects is written to a thousandth: a handle
 // that rounds onto its anchor there makes a line, and a closed path's last
 // piece ends on the first anchor as written.
