@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "host/doc/art.hpp"
+#include "host/svg/path_data.hpp"
 #include "host/svg/svg.hpp"
 
 namespace {
@@ -63,6 +65,29 @@ void BM_ReadSvg100kSegments(benchmark::State& state) {
     state.counters["segments"] = kPaths * kSegmentsPerPath;
 }
 BENCHMARK(BM_ReadSvg100kSegments)->Unit(benchmark::kMillisecond);
+
+// Path data alone: 100 000 cubic pieces written to three decimals, as
+// drawing programs save them.
+void BM_ParsePathData100kSegments(benchmark::State& state) {
+    std::string d = "M500 500";
+    for (int i = 0; i < 100000; ++i) {
+        const double t = i * 0.01;
+        const double x = 500 + 400 * std::cos(t), y = 500 + 400 * std::sin(t) * 0.7;
+        char piece[96];
+        std::snprintf(piece, sizeof piece, " C%.3f %.3f %.3f %.3f %.3f %.3f", x - 1.234, y + 0.5,
+                      x + 1.234, y - 0.5, x, y);
+        d += piece;
+    }
+    for (auto _ : state) {
+        std::vector<hostapp::svg::Subpath> out;
+        hostapp::svg::PathDataError error;
+        if (!hostapp::svg::ParsePathData(d, out, error))
+            state.SkipWithError(error.reason.c_str());
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["segments"] = 100000;
+}
+BENCHMARK(BM_ParsePathData100kSegments)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

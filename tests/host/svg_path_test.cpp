@@ -256,17 +256,22 @@ TEST(SvgPathGrammar, NumbersReadAsFromCharsReadsThem) {
         double expected = 0;
         const auto r = std::from_chars(text.data(), text.data() + text.size(), expected);
         ASSERT_EQ(r.ptr, text.data() + text.size()) << text;
-        std::vector<Subpath> out;
-        PathDataError err;
-        const std::string d = "M" + text + " 0";
-        if (std::fabs(expected) > hostapp::svg::kMaxCoordinate) {
-            EXPECT_FALSE(ParsePathData(d, out, err)) << d;
-            continue;
+        // At the end of the text, and with more text after it (digits are
+        // read eight bytes at a time where there are eight).
+        for (const char* rest : {" 0", ",12345678 90123456 7"}) {
+            std::vector<Subpath> out;
+            PathDataError err;
+            const std::string d = "M" + text + rest;
+            if (std::fabs(expected) > hostapp::svg::kMaxCoordinate) {
+                EXPECT_FALSE(ParsePathData(d, out, err)) << d;
+                continue;
+            }
+            ASSERT_TRUE(ParsePathData(d, out, err)) << d << ": " << err.reason;
+            EXPECT_EQ(std::bit_cast<uint64_t>(out[0].segments[0].anchor.x),
+                      std::bit_cast<uint64_t>(expected))
+                << d;
+            EXPECT_EQ(out[0].segments[0].anchor.y, rest[1] == '0' ? 0 : 12345678) << d;
         }
-        ASSERT_TRUE(ParsePathData(d, out, err)) << d << ": " << err.reason;
-        EXPECT_EQ(std::bit_cast<uint64_t>(out[0].segments[0].anchor.x),
-                  std::bit_cast<uint64_t>(expected))
-            << text;
     }
 }
 
