@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -550,6 +551,28 @@ size_t ShortestText(char* buf, double v) {
     return static_cast<size_t>(p + width - buf);
 }
 
+// `n` parted into its whole units and the rest, for `decimals` (0 to 6)
+// decimal places: each a division by a constant, which compiles to a
+// multiplication.
+std::pair<uint64_t, uint64_t> SplitDecimals(uint64_t n, int decimals) {
+    switch (decimals) {
+    case 1:
+        return {n / 10, n % 10};
+    case 2:
+        return {n / 100, n % 100};
+    case 3:
+        return {n / 1000, n % 1000};
+    case 4:
+        return {n / 10000, n % 10000};
+    case 5:
+        return {n / 100000, n % 100000};
+    case 6:
+        return {n / 1000000, n % 1000000};
+    default:
+        return {n, 0};
+    }
+}
+
 // `v` with `decimals` (0 to 6) decimals and no trailing zeros, rounded to
 // nearest as to_chars rounds the exact value: the value is scaled to an
 // integer, which is several times faster than to_chars. The scaling rounds
@@ -561,10 +584,11 @@ size_t FixedText(char* buf, double v, int decimals) {
     const double scaled = std::fabs(v * kScale[decimals]);
     if (!(scaled < 0x1p52))
         return 0;
-    const double whole = std::floor(scaled), rest = scaled - whole;
+    const uint64_t whole = static_cast<uint64_t>(scaled); // exact below 2^52
+    const double rest = scaled - static_cast<double>(whole);
     if (!(std::fabs(rest - 0.5) > scaled * 0x1p-52))
         return 0;
-    uint64_t n = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
+    const uint64_t n = whole + (rest > 0.5 ? 1 : 0);
     if (n == 0) {
         buf[0] = '0';
         return 1;
@@ -572,9 +596,7 @@ size_t FixedText(char* buf, double v, int decimals) {
     char* p = buf;
     if (v < 0)
         *p++ = '-';
-    const uint64_t unit = PowerOfTen(decimals);
-    uint64_t fraction = n % unit;
-    const uint64_t integer = n / unit;
+    auto [integer, fraction] = SplitDecimals(n, decimals);
     const int count = DigitCount(integer);
     PutDigits(p + count, integer, count);
     p += count;
