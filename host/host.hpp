@@ -6,6 +6,7 @@
 // it through Host::current(); there is no other global state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -203,8 +204,10 @@ public:
     // the outermost call.
     void callPlugin(const std::function<void()>& call);
 
-    // What each plug-in art was last generated from (host/live_updates).
-    std::map<const doc::ArtNode*, std::string>& liveFingerprints() { return liveFingerprints_; }
+    // What each plug-in art was last generated from: a 128-bit hash of its
+    // data and edit art (host/live_updates).
+    using LiveFingerprint = std::array<uint64_t, 2>;
+    std::map<const doc::ArtNode*, LiveFingerprint>& liveFingerprints() { return liveFingerprints_; }
     // Plug-in art whose last regeneration failed, with the plug-in's code.
     std::map<const doc::ArtNode*, ErrorCode>& liveFailures() { return liveFailures_; }
 
@@ -242,7 +245,7 @@ private:
     bool verbose_ = false;
     int sendDepth_ = 0;
     int idleHandler_ = 0;
-    std::map<const doc::ArtNode*, std::string> liveFingerprints_;
+    std::map<const doc::ArtNode*, LiveFingerprint> liveFingerprints_;
     std::map<const doc::ArtNode*, ErrorCode> liveFailures_;
 };
 

@@ -2,6 +2,7 @@
 #include "host/live_updates.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -20,40 +21,88 @@ namespace {
 
 using doc::ArtNode;
 
-void Append(std::string& out, const void* data, size_t size) {
-    out.append(static_cast<const char*>(data), size);
-}
+// A 128-bit hash of a stream of bytes fed in pieces of any size. A live
+// object's source can be as large as the document, so what it was generated
+// from is kept as this hash rather than as a copy of its bytes.
+class StreamHash {
+public:
+    void append(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        total_ += size;
+        while (size > 0) {
+            const size_t take = std::min(size, sizeof word_ - used_);
+            std::memcpy(reinterpret_cast<unsigned char*>(&word_) + used_, p, take);
+            used_ += take;
+            p += take;
+            size -= take;
+            if (used_ == sizeof word_) {
+                mix(word_);
+                word_ = 0;
+                used_ = 0;
+            }
+        }
+    }
+    void append(const std::string& text) {
+        const size_t n = text.size();
+        append(&n, sizeof n);
+        append(text.data(), n);
+    }
+    Host::LiveFingerprint result() {
+        mix(word_);
+        mix(total_);
+        return {Finish(a_), Finish(b_ ^ a_)};
+    }
+
+private:
+    // Two chains with different multipliers: a change has to fool both.
+    void mix(uint64_t w) {
+        a_ = std::rotl((a_ ^ w) * 0x9E3779B97F4A7C15u, 31);
+        b_ = std::rotl((b_ + w) * 0xC2B2AE3D27D4EB4Fu, 27) ^ a_;
+    }
+    static uint64_t Finish(uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDu;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53u;
+        return h ^ (h >> 33);
+    }
+
+    uint64_t a_ = 0x243F6A8885A308D3u, b_ = 0x13198A2E03707344u;
+    uint64_t word_ = 0, total_ = 0;
+    size_t used_ = 0;
+};
 
 // What regeneration depends on: the data and the living edit art.
-void Fingerprint(const ArtNode* art, std::string& out) {
+void Fingerprint(const ArtNode* art, StreamHash& out) {
     const doc::ArtState& s = art->s;
-    Append(out, &s.kind, sizeof s.kind);
-    Append(out, &s.closed, sizeof s.closed);
+    out.append(&s.kind, sizeof s.kind);
+    out.append(&s.closed, sizeof s.closed);
     const size_t n = s.segments.size();
-    Append(out, &n, sizeof n);
-    for (const PathSegment& seg : s.segments)
-        Append(out, &seg, sizeof seg);
-    Append(out, &s.matrix, sizeof s.matrix);
-    out += s.text;
+    out.append(&n, sizeof n);
+    out.append(s.segments.data(), n * sizeof(PathSegment));
+    out.append(&s.matrix, sizeof s.matrix);
+    out.append(s.text);
     const size_t children = s.children.size();
-    Append(out, &children, sizeof children);
+    out.append(&children, sizeof children);
     for (const ArtNode* c : s.children)
         if (c->s.alive)
             Fingerprint(c, out);
     if (s.kind == kVtgArtPlugin) {
-        out += s.plugin.groupName;
-        Append(out, &s.plugin.dataMajor, sizeof s.plugin.dataMajor);
-        Append(out, &s.plugin.dataMinor, sizeof s.plugin.dataMinor);
-        out.append(s.plugin.data.begin(), s.plugin.data.end());
+        out.append(s.plugin.groupName);
+        out.append(&s.plugin.dataMajor, sizeof s.plugin.dataMajor);
+        out.append(&s.plugin.dataMinor, sizeof s.plugin.dataMinor);
+        const size_t bytes = s.plugin.data.size();
+        out.append(&bytes, sizeof bytes);
+        out.append(s.plugin.data.data(), bytes);
         if (s.plugin.edit != nullptr)
             Fingerprint(s.plugin.edit, out);
     }
 }
 
-std::string FingerprintOf(const ArtNode* art) {
-    std::string out;
-    Fingerprint(art, out);
-    return out;
+Host::LiveFingerprint FingerprintOf(const ArtNode* art) {
+    StreamHash hash;
+    Fingerprint(art, hash);
+    return hash.result();
 }
 
 int Depth(const ArtNode* art) {
