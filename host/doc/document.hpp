@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct EffectInstance {
 
 // An attribute of an element kept from the file as it was.
 using XmlAttr = std::pair<std::string, std::string>;
+// The same, its value in a text its element source holds.
+using SourceAttr = std::pair<std::string, std::string_view>;
 
 // What a file said of an element beyond the model: its element name, the
 // attributes that gave its geometry (and its own transform) as written, the
@@ -75,8 +78,11 @@ using XmlAttr = std::pair<std::string, std::string>;
 // a group's transform attribute stays its frame. Shared, never changed.
 struct ElementSource {
     std::string tag;
-    std::vector<XmlAttr> geometry; // in file order; a group's: its transform
-    VtgMatrix frame = kIdentity;   // a group's own transform (local to parent)
+    std::vector<SourceAttr> geometry; // in file order; a group's: its transform
+    // The text the values of `geometry` lie in: the file as read, shared by
+    // the elements of a file that is mostly geometry, else a copy of them.
+    std::shared_ptr<const void> text;
+    VtgMatrix frame = kIdentity; // a group's own transform (local to parent)
     uint64_t fingerprint = 0;
     std::string comments; // comments before the element, as written
     std::string trailing; // a group's comments after its last child

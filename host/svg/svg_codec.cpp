@@ -384,7 +384,7 @@ bool XmlChar(uint32_t c) {
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool XmlText(const std::string& text) {
+bool XmlText(std::string_view text) {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         i = PrintableRunEnd(text, i, 0);
@@ -399,12 +399,12 @@ bool XmlText(const std::string& text) {
     return true;
 }
 
-void AppendEscaped(std::string& out, const std::string& text) {
+void AppendEscaped(std::string& out, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         // A run of bytes that stand for themselves goes in at once.
         const size_t end = PrintableRunEnd(text, i, '&', '<', '>', '"');
         if (end > i) {
-            out.append(text, i, end - i);
+            out.append(text.data() + i, end - i);
             i = end;
             if (i >= text.size())
                 break;
@@ -415,7 +415,7 @@ void AppendEscaped(std::string& out, const std::string& text) {
             uint32_t code = 0;
             const size_t len = DecodeUtf8(text.data() + i, text.size() - i, code);
             if (len > 0 && XmlChar(code))
-                out.append(text, i, len);
+                out.append(text.data() + i, len);
             else
                 out += "\xEF\xBF\xBD"; // U+FFFD
             if (len > 0)

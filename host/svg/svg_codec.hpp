@@ -58,10 +58,10 @@ size_t PrintableRunEnd(std::string_view text, size_t i, char a, char b = 0, char
 // Whether a code point is a character XML 1.0 can hold.
 bool XmlChar(uint32_t code);
 // Whether a text is valid UTF-8 of characters XML 1.0 can hold.
-bool XmlText(const std::string& text);
+bool XmlText(std::string_view text);
 
 // Escapes a text for an attribute value in double quotes. What XML cannot
 // hold (malformed UTF-8, most control characters) becomes U+FFFD.
-void AppendEscaped(std::string& out, const std::string& text);
+void AppendEscaped(std::string& out, std::string_view text);
 
 } // namespace hostapp::svg

@@ -62,9 +62,14 @@ struct Inherited {
 
 class Reader {
 public:
-    Reader(doc::DocStore& store, Document& d) : store_(store), d_(d) {}
+    // `file` owns the text (of `size` bytes) the XML was parsed in.
+    Reader(doc::DocStore& store, Document& d, std::shared_ptr<const void> file, size_t size)
+        : store_(store), d_(d), file_(std::move(file)), fileSize_(size) {}
 
     bool read(pugi::xml_node root, Fault& fault);
+    // Gives the geometry attributes read a text of their own unless they
+    // are most of the file, which they then keep.
+    void settleKeptText();
     // What the style sheets hold that is not applied, one item each.
     const std::vector<std::string>& unsupported() const { return unsupported_; }
 
@@ -101,6 +106,12 @@ private:
 
     doc::DocStore& store_;
     Document& d_;
+    // The geometry attributes are kept as read: their values are views of
+    // the parsed file until settleKeptText.
+    std::shared_ptr<const void> file_;
+    size_t fileSize_ = 0;
+    std::vector<std::shared_ptr<doc::ElementSource>> keptSources_;
+    size_t keptBytes_ = 0;
     VtgMatrix flip_{};
     VtgMatrix toSvg_{}; // document space back to SVG user space, as written
     int depth_ = 0;     // nesting of elements being read
@@ -656,8 +667,14 @@ std::shared_ptr<doc::ElementSource> Reader::source(pugi::xml_node e, bool geomet
         const char* n = a.name();
         if (std::strcmp(n, "transform") == 0 ||
             (geometry && (IsGeometry(n) || std::strcmp(n, "vtg:corners") == 0 ||
-                          std::strcmp(n, "vtg:ends") == 0)))
-            src->geometry.emplace_back(n, a.value());
+                          std::strcmp(n, "vtg:ends") == 0))) {
+            src->geometry.emplace_back(n, std::string_view(a.value()));
+            keptBytes_ += src->geometry.back().second.size();
+        }
+    }
+    if (!src->geometry.empty()) {
+        src->text = file_;
+        keptSources_.push_back(src);
     }
     return src;
 }
@@ -1678,12 +1695,35 @@ bool CheckXml(std::string_view t, size_t& at, std::string& why) {
     return true;
 }
 
+void Reader::settleKeptText() {
+    // Kept values that are most of the file keep it (no copy); otherwise
+    // the file would hold memory for what was not kept, and the values are
+    // copied into one text of their own.
+    if (keptBytes_ * 2 >= fileSize_) {
+        keptSources_.clear();
+        return;
+    }
+    auto text = std::make_shared<std::string>();
+    text->reserve(keptBytes_); // never moves while the views are made
+    for (const std::shared_ptr<doc::ElementSource>& src : keptSources_) {
+        for (doc::SourceAttr& a : src->geometry) {
+            const size_t at = text->size();
+            text->append(a.second);
+            a.second = std::string_view(text->data() + at, a.second.size());
+        }
+        src->text = text;
+    }
+    keptSources_.clear();
+}
+
 // Reads the text in `data` (parsed in place, so changed) into a document;
-// data[size] is a NUL the parser may use. `position` gives the line and
-// column of an offset of the text as it was.
+// data[size] is a NUL the parser may use. `file` owns `data`: the document
+// may keep it. `position` gives the line and column of an offset of the
+// text as it was.
 template <typename PositionOf>
-bool ReadBuffer(doc::DocStore& store, char* data, size_t size, const std::string& name,
-                const PositionOf& position, Document*& out, SvgError& error) {
+bool ReadBuffer(doc::DocStore& store, std::shared_ptr<const void> file, char* data, size_t size,
+                const std::string& name, const PositionOf& position, Document*& out,
+                SvgError& error) {
     out = nullptr;
     {
         size_t at = 0;
@@ -1713,7 +1753,7 @@ bool ReadBuffer(doc::DocStore& store, char* data, size_t size, const std::string
     }
     Document* previous = store.current();
     Document* d = store.newBlankDocument(612, 792);
-    Reader reader(store, *d);
+    Reader reader(store, *d, std::move(file), size);
     Fault fault;
     if (!reader.read(root, fault)) {
         store.close(d);
@@ -1721,6 +1761,7 @@ bool ReadBuffer(doc::DocStore& store, char* data, size_t size, const std::string
         error.message = name + ":" + position(fault.offset) + ": " + OneLine(fault.reason);
         return false;
     }
+    reader.settleKeptText();
     d->pending = {}; // a freshly opened document has nothing to undo
     if (!reader.unsupported().empty()) {
         error.warning = name + ": warning: style sheet: not applied here, left to other viewers: ";
@@ -1803,12 +1844,13 @@ bool ReadSvgText(doc::DocStore& store, const std::string& text, const std::strin
         error.message = TooLarge(name, kMaxFileSize);
         return false;
     }
-    std::string buffer;
-    buffer.reserve(text.size() + 1);
-    buffer = text;
-    buffer.push_back('\0');
+    auto buffer = std::make_shared<std::string>();
+    buffer->reserve(text.size() + 1);
+    *buffer = text;
+    buffer->push_back('\0');
+    char* data = buffer->data();
     return ReadBuffer(
-        store, buffer.data(), text.size(), name,
+        store, std::move(buffer), data, text.size(), name,
         [&](ptrdiff_t offset) { return Position(text, offset); }, out, error);
 }
 
@@ -1875,7 +1917,8 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         if (!ec)
             expected = std::min<uintmax_t>(size, limit);
     }
-    TextBuffer text(static_cast<size_t>(expected) + 2);
+    auto file = std::make_shared<TextBuffer>(static_cast<size_t>(expected) + 2);
+    TextBuffer& text = *file;
     size_t size = 0;
     constexpr size_t kBlock = size_t{1} << 20;
     while (in) {
@@ -1907,7 +1950,7 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
         return Position(head, offset);
     };
     text.data()[size] = '\0';
-    if (!ReadBuffer(store, text.data(), size, path, position, out, error))
+    if (!ReadBuffer(store, file, text.data(), size, path, position, out, error))
         return false;
     out->path = path;
     if (!error.warning.empty())

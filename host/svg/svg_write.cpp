@@ -205,7 +205,7 @@ private:
             if (!std::isfinite(v))
                 refuse("has a colour value that is not a number");
     }
-    void checkText(const std::string& text, const char* what) {
+    void checkText(std::string_view text, const char* what) {
         if (!XmlText(text))
             refuse(std::string("has ") + what + " with characters XML cannot hold");
     }
@@ -219,7 +219,7 @@ private:
             attr("id", idFor(name));
     }
     void indent(int depth) { out_.append(static_cast<size_t>(depth) * 2, ' '); }
-    void attr(const char* name, const std::string& value) {
+    void attr(const char* name, std::string_view value) {
         out_ += ' ';
         out_ += name;
         out_ += "=\"";
@@ -237,7 +237,7 @@ private:
         check(v, name);
         attr(name, FormatShortest(v));
     }
-    void extra(const std::vector<doc::XmlAttr>& attrs) {
+    template <class Attributes> void extra(const Attributes& attrs) {
         for (const auto& [k, v] : attrs)
             attr(k.c_str(), v);
     }

@@ -161,6 +161,42 @@ TEST(Svg, PathsWithHolesComeBackAsWritten) {
     EXPECT_EQ(WriteSvgText(*again), first);
 }
 
+// Path data is kept as written without a copy of its own: a file that is
+// mostly path data stays in memory for it, while one that is mostly other
+// text (here a long description) gives the kept attributes a text of their
+// own. Either way they are written back as read, long after reading.
+TEST(Svg, KeptPathDataHoldsOnlyWhatItNeeds) {
+    const std::string paths = "<path id=\"a\" d=\"M1.000 2.000 L30.500 4.250 L7 48 Z\"/>"
+                              "<path id=\"b\" d=\"M5 5 C10,10 20,&#x31;0 30 5\" "
+                              "transform=\"translate(1 2)\"/>";
+    std::string longer = "M0 0";
+    for (int i = 1; i <= 60; ++i)
+        longer += " L" + std::to_string(i) + " " + std::to_string(i % 7);
+    const std::string all = paths + "<path id=\"c\" d=\"" + longer + "\"/>";
+    for (const bool mostlyPaths : {true, false}) {
+        const std::string text =
+            Svg((mostlyPaths ? "" : "<desc>" + std::string(4000, 'x') + "</desc>") + all);
+        DocStore store;
+        Document* doc = Read(store, text);
+        ASSERT_NE(doc, nullptr);
+        ArtNode *a = Find(*doc, "a"), *b = Find(*doc, "b");
+        ASSERT_TRUE(a != nullptr && b != nullptr && a->s.source && b->s.source);
+        EXPECT_EQ(a->s.source->text, b->s.source->text) << mostlyPaths; // one text for both
+        const auto* held = static_cast<const std::string*>(a->s.source->text.get());
+        if (mostlyPaths)
+            EXPECT_GT(held->size(), text.size()) << "the file itself, with its end mark";
+        else
+            EXPECT_LT(held->size(), 1000u) << "only the kept values";
+        const std::string written = WriteSvgText(*doc);
+        EXPECT_NE(written.find("d=\"M1.000 2.000 L30.500 4.250 L7 48 Z\""), std::string::npos)
+            << written;
+        EXPECT_NE(written.find("d=\"M5 5 C10,10 20,10 30 5\" transform=\"translate(1 2)\""),
+                  std::string::npos)
+            << written;
+        EXPECT_NE(written.find("d=\"" + longer + "\""), std::string::npos) << written;
+    }
+}
+
 TEST(Svg, FixturesRoundTripByteForByte) {
     const std::string dir = SourceDir() + "/tests/fixtures";
     int seen = 0;
