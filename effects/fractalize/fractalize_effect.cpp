@@ -89,7 +89,6 @@ ErrorCode HostDivide(const VtgBezier* b, double t, VtgBezier* l, VtgBezier* r) {
 // Records written into a fixed array; the caller checks the room first.
 struct Records {
     PieceRecord* items;
-    std::size_t capacity;
     std::size_t* count;
 
     std::size_t size() const { return *count; }
@@ -232,7 +231,7 @@ double FractalizeUnevenness(const FractalizeParams& p) {
 ErrorCode DividePath(const FractalizeParams& p, const BezierOps& ops, const PathSegment* segments,
                      int count, bool closed, PieceRecord* records, std::size_t* recordCount) {
     *recordCount = 0;
-    Records out{records, kRecordCapacity, recordCount};
+    Records out{records, recordCount};
     if (count < 2 || segments == nullptr)
         return kNoErr;
     const double s = FractalizeStep(p);

@@ -61,9 +61,6 @@ public:
     FractalWork();
     // Reads the record's generator into "genSegs" and takes "fracSegs".
     ErrorCode Prepare(const FractalizeParams& p);
-    std::span<const PathSegment> generator() const {
-        return {genSegs_.data(), static_cast<std::size_t>(generatorCount_)};
-    }
 
 private:
     friend ErrorCode FractalizeSegments(const FractalizeParams&, const BezierOps&, FractalWork&,

@@ -666,25 +666,14 @@ struct PointText {
 
 } // namespace
 
-void AppendShortest(std::string& out, double v) {
-    char buf[kNumberRoom];
-    out.append(buf, NumberText(buf, v, kShortest));
-}
-
-std::string FormatShortest(double v) {
-    std::string s;
-    AppendShortest(s, v);
-    return s;
-}
-
 void AppendNumber(std::string& out, double v, int decimals) {
     char buf[kNumberRoom];
     out.append(buf, NumberText(buf, v, decimals));
 }
 
-std::string FormatNumber(double v) {
+std::string FormatNumber(double v, int decimals) {
     std::string s;
-    AppendNumber(s, v);
+    AppendNumber(s, v, decimals);
     return s;
 }
 

@@ -41,14 +41,18 @@ int32_t SmoothCorner(const PathSegment& s);
 // becomes "0"). A value that is not finite is written as 0: the document
 // writer refuses such values before they get here.
 void AppendNumber(std::string& out, double v, int decimals = 6);
-std::string FormatNumber(double v);
+std::string FormatNumber(double v, int decimals = 6);
 
 // As many decimals as reading the number back to the same double takes.
 constexpr int kShortest = -1;
 // Appends a number in its shortest form that reads back to the same double
 // ("-0" becomes "0", not finite becomes 0).
-void AppendShortest(std::string& out, double v);
-std::string FormatShortest(double v);
+inline void AppendShortest(std::string& out, double v) {
+    AppendNumber(out, v, kShortest);
+}
+inline std::string FormatShortest(double v) {
+    return FormatNumber(v, kShortest);
+}
 
 // Where long path data goes while it is written: `take` gets the text made
 // so far whenever it has grown past `at` bytes, and empties it.
