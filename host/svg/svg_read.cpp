@@ -497,22 +497,39 @@ bool CurveBounds(const std::vector<Subpath>& subs, VtgRect& r) {
         r.top = std::min(r.top, p.y);
         r.bottom = std::max(r.bottom, p.y);
     };
-    // The extremes of one coordinate of a cubic p0 p1 p2 p3 at t in (0, 1).
-    const auto extremes = [](double p0, double p1, double p2, double p3, double t[2]) {
-        const double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
+    // Widens [lo, hi] to the extremes of one coordinate of a cubic p0 p1 p2
+    // p3 at t in (0, 1). Each coordinate only widens its own range, within
+    // the span of its control values: a straight horizontal cubic stays
+    // without height whatever rounding gives at its x extremes.
+    const auto extremes = [](const double p[4], double& lo, double& hi) {
+        const double a = -p[0] + 3 * p[1] - 3 * p[2] + p[3], b = 2 * (p[0] - 2 * p[1] + p[2]),
+                     c = p[1] - p[0];
+        double ts[2];
         int n = 0;
         if (std::fabs(a) < 1e-12) {
             if (std::fabs(b) > 1e-12)
-                t[n++] = -c / b;
+                ts[n++] = -c / b;
         } else {
             const double disc = b * b - 4 * a * c;
             if (disc >= 0) {
                 const double q = std::sqrt(disc);
-                t[n++] = (-b + q) / (2 * a);
-                t[n++] = (-b - q) / (2 * a);
+                ts[n++] = (-b + q) / (2 * a);
+                ts[n++] = (-b - q) / (2 * a);
             }
         }
-        return n;
+        const double least = std::min({p[0], p[1], p[2], p[3]});
+        const double most = std::max({p[0], p[1], p[2], p[3]});
+        for (int j = 0; j < n; ++j) {
+            const double t = ts[j];
+            if (!(t > 0 && t < 1))
+                continue;
+            const double u = 1 - t;
+            const double v = std::clamp(u * u * u * p[0] + 3 * u * u * t * p[1] +
+                                            3 * u * t * t * p[2] + t * t * t * p[3],
+                                        least, most);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
     };
     for (const Subpath& sp : subs) {
         const size_t n = sp.segments.size();
@@ -522,19 +539,10 @@ bool CurveBounds(const std::vector<Subpath>& subs, VtgRect& r) {
                 break;
             const PathSegment& a = sp.segments[i];
             const PathSegment& b = sp.segments[(i + 1) % n];
-            const VtgPoint p[4] = {a.anchor, a.out, b.in, b.anchor};
-            double ts[4];
-            int k = extremes(p[0].x, p[1].x, p[2].x, p[3].x, ts);
-            k += extremes(p[0].y, p[1].y, p[2].y, p[3].y, ts + k);
-            for (int j = 0; j < k; ++j) {
-                const double t = ts[j];
-                if (!(t > 0 && t < 1))
-                    continue;
-                const double u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t,
-                             w3 = t * t * t;
-                add({w0 * p[0].x + w1 * p[1].x + w2 * p[2].x + w3 * p[3].x,
-                     w0 * p[0].y + w1 * p[1].y + w2 * p[2].y + w3 * p[3].y});
-            }
+            const double xs[4] = {a.anchor.x, a.out.x, b.in.x, b.anchor.x};
+            const double ys[4] = {a.anchor.y, a.out.y, b.in.y, b.anchor.y};
+            extremes(xs, r.left, r.right);
+            extremes(ys, r.top, r.bottom);
         }
     }
     return any;

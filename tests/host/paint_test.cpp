@@ -273,6 +273,25 @@ TEST(Paint, DamagedGradientsStayTheFilesReference) {
     }
 }
 
+// A gradient over the bounding box needs a box with area: a flat path keeps
+// the file's reference, even where its curves bulge sideways and rounding
+// at their extremes gives a height of a few ulps.
+TEST(Paint, AFlatPathKeepsItsGradientReference) {
+    for (const char* d : {"M0 10 C10 10 50 10 0 10 C50 10 50 10 0 10 Z",
+                          "M5e-324 10 C10 10 50 10 5e-324 10 C50 10 10 10 0 10 Z",
+                          "M3 0.1 C40 0.1 -7 0.1 33 0.1"}) {
+        DocStore store;
+        Document* doc = Read(store, Svg("<defs><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
+                                        "</linearGradient></defs><path id=\"a\" d=\"" +
+                                        std::string(d) + "\" fill=\"url(#g)\"/>"));
+        ASSERT_NE(doc, nullptr) << d;
+        EXPECT_EQ(Find(*doc, "a")->s.style.fill.color.gradient, nullptr) << d;
+        const std::string saved = WriteSvgText(*doc);
+        EXPECT_NE(saved.find("fill=\"url(#g)\""), std::string::npos) << d;
+        EXPECT_EQ(WriteSvgText(*Read(store, saved)), saved) << d;
+    }
+}
+
 // A reference to an element the file lacks stays a reference to nothing:
 // the gradients the writer makes never take its id, so the saved file shows
 // and saves again the same.
