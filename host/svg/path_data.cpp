@@ -250,6 +250,13 @@ void ArcTo(Builder& b, VtgPoint p0, double rx, double ry, double angle, bool lar
     const double vx = (-x1 - cx1) / rx, vy = (-y1 - cy1) / ry;
     const double theta = angleOf(1, 0, ux, uy);
     double delta = angleOf(ux, uy, vx, vy);
+    // Radii or ends so far apart that the centre overflows: a straight line,
+    // as for radii of zero.
+    if (!std::isfinite(delta) || !std::isfinite(theta) || !std::isfinite(cx) ||
+        !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)) {
+        b.lineTo(p);
+        return;
+    }
     if (!sweep && delta > 0)
         delta -= 2 * kPi;
     else if (sweep && delta < 0)

@@ -616,7 +616,8 @@ void Writer::prop(const char* name, const std::string& value, bool byDefault) {
 void Writer::pathExtras(const ArtNode* a) {
     const doc::ArtState& s = a->s;
     for (const auto& [k, v] : s.extra) {
-        if (!KeptApplies(s, k) ||
+        // A kept paint reference that applies went with the paint.
+        if (!KeptApplies(s, k) || k == "fill" || k == "stroke" ||
             (k == "sodipodi:insensitive" && (s.attributes & kVtgArtLocked) == 0))
             continue;
         if (k == "style" && !sheetStyle_.empty()) {
@@ -658,10 +659,14 @@ void Writer::paintOf(const ArtNode* a, const char* name, const doc::ElementSourc
     if (kept != nullptr && ParseTransform(kept->placement, t, at, why) &&
         Same(doc::Concat(t, doc::Concat(a->s.source->frame, ctm_)), c.paintMatrix))
         placement_ = kept->placement;
-    const bool keptAttr = std::any_of(a->s.extra.begin(), a->s.extra.end(), [&](const auto& x) {
+    // A reference kept as written goes where the paint goes, so that the
+    // file's reference, once reopened and read as paint, saves the same.
+    const auto keptAttr = std::find_if(a->s.extra.begin(), a->s.extra.end(), [&](const auto& x) {
         return x.first == name && KeptApplies(a->s, x.first);
     });
-    if (!keptAttr)
+    if (keptAttr != a->s.extra.end())
+        attr(name, keptAttr->second);
+    else
         paint(name, c, on != 0);
     placement_.clear();
 }

@@ -290,6 +290,18 @@ TEST(Paint, AFlatPathKeepsItsGradientReference) {
         EXPECT_NE(saved.find("fill=\"url(#g)\""), std::string::npos) << d;
         EXPECT_EQ(WriteSvgText(*Read(store, saved)), saved) << d;
     }
+    // Once a change writes the flat rectangle as a slanted path, the kept
+    // reference paints it; reopened, it saves the same.
+    DocStore store;
+    Document* doc = Read(store, Svg("<defs><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
+                                    "</linearGradient></defs><rect id=\"a\" x=\"10\" y=\"10\" "
+                                    "width=\"40\" height=\"0\" fill=\"url(#g)\" "
+                                    "transform=\"rotate(30)\" class=\"c\"/>"));
+    ASSERT_NE(doc, nullptr);
+    Find(*doc, "a")->s.segments[0].anchor.x += 1;
+    const std::string saved = WriteSvgText(*doc);
+    EXPECT_NE(saved.find("fill=\"url(#g)\""), std::string::npos);
+    EXPECT_EQ(WriteSvgText(*Read(store, saved)), saved);
 }
 
 // A reference to an element the file lacks stays a reference to nothing:

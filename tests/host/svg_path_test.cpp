@@ -104,6 +104,9 @@ TEST(SvgPathGrammar, ArcsBecomeCubicsOnTheEllipse) {
         {"M0 0 A1 1 0 0 1 30 0", 2, 15, 0, 15, 15}, // radius too small: scaled up
         {"M0 0 A0 5 0 0 1 10 0", 1, 0, 0, 0, 0},    // zero radius: a line
         {"M0 0A5 5 0 1110 0", 2, 5, 0, 5, 5},       // flags without separators
+        // Radii scaled up past what a double holds: a line.
+        {"M0 0 a2e-280 20 0 1 1 19 2", 1, 0, 0, 0, 0},
+        {"M0 0 A1e-200 1e5 45 1 0 1e5 -1e5", 1, 0, 0, 0, 0},
     };
     for (const ArcCase& c : cases) {
         std::vector<Subpath> out;
@@ -112,6 +115,9 @@ TEST(SvgPathGrammar, ArcsBecomeCubicsOnTheEllipse) {
         ASSERT_EQ(out.size(), 1u);
         const auto& g = out[0].segments;
         ASSERT_EQ(g.size(), c.pieces + 1) << c.d;
+        for (const PathSegment& p : g)
+            for (VtgPoint q : {p.anchor, p.in, p.out})
+                ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << c.d;
         if (c.rx == 0)
             continue;
         for (size_t i = 0; i + 1 < g.size(); ++i) {
