@@ -502,6 +502,10 @@ bool CurveBounds(const std::vector<Subpath>& subs, VtgRect& r) {
     // the span of its control values: a straight horizontal cubic stays
     // without height whatever rounding gives at its x extremes.
     const auto extremes = [](const double p[4], double& lo, double& hi) {
+        // Handles between the ends: the curve stays between its ends too.
+        const double low = std::min(p[0], p[3]), high = std::max(p[0], p[3]);
+        if (p[1] >= low && p[1] <= high && p[2] >= low && p[2] <= high)
+            return;
         const double a = -p[0] + 3 * p[1] - 3 * p[2] + p[3], b = 2 * (p[0] - 2 * p[1] + p[2]),
                      c = p[1] - p[0];
         double ts[2];
@@ -1066,8 +1070,10 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         std::vector<Subpath> subs;
         if (!shape(e, subs, fault))
             return false;
+        // The box a gradient's bounding-box units refer to: only needed for a paint reference.
         VtgRect userBox{};
-        const bool hasBox = CurveBounds(subs, userBox);
+        const bool hasBox =
+            (!inh.fillUrl.empty() || !inh.strokeUrl.empty()) && CurveBounds(subs, userBox);
         for (Subpath& sp : subs) {
             MapSegments(sp.segments, ctm);
             if (sp.segments.size() > kVtgMaxSegments)
