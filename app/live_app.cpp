@@ -15,6 +15,7 @@
 #include "app/progress.hpp"
 #include "host/code_text.hpp"
 #include "host/doc/symbols.hpp"
+#include "host/effects/live_effects.hpp"
 #include "host/live_updates.hpp"
 #include "host/svg/svg.hpp"
 #include "host/user_agent.hpp"
@@ -701,6 +702,10 @@ std::string ApplyLiveToDocument(hostapp::Host& host, hostapp::doc::Document& doc
         return "apply: " + reason;
     if (std::string why = ApplyLiveObject(host, document, feature, options.settings); !why.empty())
         return "apply: " + why;
+    // The document's live effects show their results, those of the copies
+    // the new object made of effected art too.
+    if (ErrorCode err = hostapp::effects::RenderDocument(host, document))
+        return "apply: an effect of the document failed: " + hostapp::DescribeCode(err);
     return {};
 }
 

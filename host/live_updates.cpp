@@ -12,6 +12,7 @@
 #include "host/code_text.hpp"
 #include "host/doc/art.hpp"
 #include "host/doc/symbols.hpp"
+#include "host/effects/live_effects.hpp"
 #include "host/host.hpp"
 #include "host/plugin_groups.hpp"
 
@@ -172,6 +173,19 @@ ErrorCode UpdatePluginArt(Host& host, ArtNode* art) {
     if (group == nullptr)
         return kNoErr;
     p.group = group;
+    // Effects in the source that never ran run first: what they keep on their
+    // art (Fractalize's seed) then goes into every copy the generator makes
+    // of it, instead of each copy drawing its own.
+    if (p.edit != nullptr) {
+        std::vector<ArtNode*> unrendered;
+        doc::Walk(p.edit, false, [&](ArtNode* a) {
+            if (!a->s.effects.empty() && a->effectResult == nullptr)
+                unrendered.push_back(a);
+            return true;
+        });
+        for (auto it = unrendered.rbegin(); it != unrendered.rend(); ++it)
+            effects::RenderArt(host, *it);
+    }
     PluginGroupMessage message;
     std::memset(&message, 0, sizeof message);
     message.group = group;
