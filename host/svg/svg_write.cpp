@@ -393,7 +393,16 @@ void IdsOfXml(const std::string& xml, std::set<std::string>& ids) {
 // Ids the writer makes avoid them, so that a reference to an element the
 // file lacks never comes to name one of them once saved.
 void ReferencedIds(const std::string& text, std::set<std::string>& ids) {
-    for (size_t at = text.find("url("); at != std::string::npos; at = text.find("url(", at + 4)) {
+    // "url(" in any case, as paint is read.
+    const auto url = [&](size_t from) {
+        for (size_t open = text.find('(', from); open != std::string::npos;
+             open = text.find('(', open + 1))
+            if (open >= 3 && (text[open - 3] | 0x20) == 'u' && (text[open - 2] | 0x20) == 'r' &&
+                (text[open - 1] | 0x20) == 'l')
+                return open - 3;
+        return std::string::npos;
+    };
+    for (size_t at = url(0); at != std::string::npos; at = url(at + 4)) {
         const size_t close = text.find(')', at);
         if (close == std::string::npos)
             return;

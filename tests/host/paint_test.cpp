@@ -324,6 +324,18 @@ TEST(Paint, AReferenceToNothingNeverNamesAWrittenGradient) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Find(*back, "lost")->s.style.fill.color.gradient, nullptr);
     EXPECT_EQ(WriteSvgText(*back), saved);
+
+    // Paint names its url in any case: the gradient written for a changed
+    // square does not take the id a reference in capitals names.
+    Document* shout = Read(store, Svg("<defs><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
+                                      "</linearGradient></defs><rect id=\"a\" width=\"9\" "
+                                      "height=\"9\" fill=\"url(#g)\"/><rect id=\"s\" "
+                                      "width=\"9\" height=\"9\" fill=\"URL(#vtg-paint-1)\"/>"));
+    ASSERT_NE(shout, nullptr);
+    Find(*shout, "a")->s.segments[0].anchor.x += 1;
+    const std::string written = WriteSvgText(*shout);
+    EXPECT_NE(written.find("id=\"vtg-paint-"), std::string::npos) << written;
+    EXPECT_EQ(written.find("id=\"vtg-paint-1\""), std::string::npos) << written;
 }
 
 class PaintSuite : public ::testing::Test {
