@@ -65,6 +65,13 @@ void DocStore::close(Document* document) {
     document->pending = {};
     document->undoStack.clear();
     document->redoStack.clear();
+    // Its art records stay, as dead handles, but what they held goes: a
+    // closed document keeps no geometry or file text for the process's life.
+    for (const auto& a : arts_)
+        if (a->document == document) {
+            a->s = ArtState{};
+            a->effectResult = nullptr;
+        }
     if (current_ == document) {
         current_ = nullptr;
         for (auto it = documents_.rbegin(); it != documents_.rend(); ++it)

@@ -97,10 +97,13 @@ TEST_F(DocumentTest, DeletedAndForeignHandlesGiveDeadHandle) {
     for (uintptr_t bogus : {uintptr_t{0x7FFFFFF0}, ~uintptr_t{0}, uintptr_t{123456}})
         EXPECT_EQ(art->GetArtKind(reinterpret_cast<ArtHandle>(bogus), &kind), kDeadHandleErr);
     EXPECT_EQ(art->GetArtKind(nullptr, &kind), kBadParameterErr);
-    // Closing the document kills every handle of it.
+    // Closing the document kills every handle of it, and frees its geometry.
     ArtHandle q = Square(0, 0, 5);
+    hostapp::doc::ArtNode* square = nullptr;
+    ASSERT_EQ(host_->docs().art(q, square), kNoErr);
     host_->docs().close(host_->docs().current());
     EXPECT_EQ(art->GetArtKind(q, &kind), kDeadHandleErr);
+    EXPECT_EQ(square->s.segments.capacity(), 0u);
 }
 
 TEST_F(DocumentTest, PaintOrdersPlaceArt) {
