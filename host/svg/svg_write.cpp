@@ -1258,6 +1258,9 @@ std::string Writer::run() {
     }
     for (const doc::LayerNode* l : d_.layers)
         collectIds(l->group);
+    // Symbol contents are written too: their kept references name ids as well.
+    for (const doc::SymbolNode* s : d_.symbols)
+        collectIds(s->definition);
     ids_.insert(foreignIds_.begin(), foreignIds_.end());
     if (!d_.defs.empty())
         out_ += d_.defs + "\n";

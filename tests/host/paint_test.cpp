@@ -336,6 +336,18 @@ TEST(Paint, AReferenceToNothingNeverNamesAWrittenGradient) {
     const std::string written = WriteSvgText(*shout);
     EXPECT_NE(written.find("id=\"vtg-paint-"), std::string::npos) << written;
     EXPECT_EQ(written.find("id=\"vtg-paint-1\""), std::string::npos) << written;
+
+    // Nor the id a reference inside a symbol names.
+    Document* symbol =
+        Read(store, Svg("<defs><symbol id=\"s\"><path d=\"M0 0 9 9\" fill=\"url(#vtg-paint-1)\"/>"
+                        "</symbol><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
+                        "</linearGradient></defs><rect id=\"a\" width=\"9\" height=\"9\" "
+                        "fill=\"url(#g)\"/>"));
+    ASSERT_NE(symbol, nullptr);
+    Find(*symbol, "a")->s.segments[0].anchor.x += 1;
+    const std::string kept = WriteSvgText(*symbol);
+    EXPECT_NE(kept.find("id=\"vtg-paint-"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("id=\"vtg-paint-1\""), std::string::npos) << kept;
 }
 
 class PaintSuite : public ::testing::Test {
