@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "app/effects_app.hpp"
 #include "app/progress.hpp"
@@ -230,10 +231,16 @@ int DragCommand(hostapp::Host& host, const std::vector<std::string>& args) {
     uint32_t modifiers = 0;
     for (std::size_t i = 4; i < args.size(); ++i) {
         if (args[i] == "--path") {
-            VtgPoint p{};
-            while (i + 1 < args.size() && ParsePoint(args[i + 1], p)) {
-                path.push_back(p);
-                ++i;
+            // Points as separate words or several in one quoted word.
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                std::istringstream words(args[++i]);
+                for (std::string word; words >> word;) {
+                    VtgPoint p{};
+                    if (!ParsePoint(word, p))
+                        return Fail("drag: --path: \"" + word +
+                                    "\" is not a point X,Y (two numbers and a comma)");
+                    path.push_back(p);
+                }
             }
         } else if (args[i] == "--hold" && i + 1 < args.size()) {
             std::string keys = args[++i] + ",";
