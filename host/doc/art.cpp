@@ -496,6 +496,7 @@ void TransformArt(ArtNode* art, const VtgMatrix& m, double lineScale, int32_t op
     Touch(art);
     ArtState& s = art->s;
     if ((options & kVtgTransformObjects) != 0) {
+        s.userSpace = Concat(s.userSpace, m);
         for (PathSegment& seg : s.segments) {
             seg.anchor = Apply(m, seg.anchor);
             seg.in = Apply(m, seg.in);

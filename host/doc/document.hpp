@@ -127,7 +127,10 @@ struct ArtState {
     std::string text;
     std::string symbolId;       // symbol instances: the definition's id
     std::vector<XmlAttr> extra; // attributes of the element this host keeps as they were
-    std::string xml;            // foreign art and text content: the element as written
+    // The user space its kept clip and mask references were written for, to
+    // document space: its element's as read, moved with the art since.
+    VtgMatrix userSpace = kIdentity;
+    std::string xml; // foreign art and text content: the element as written
 
     Entries dictionary;
     std::map<std::string, std::string> tags;

@@ -1049,6 +1049,7 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         if (!style(e, inh, css, fault))
             return false;
         ArtNode* art = add(container, kVtgArtGroup);
+        art->s.userSpace = ctm;
         art->s.extra = Kept(e, false);
         art->s.extra.insert(art->s.extra.end(), css.begin(), css.end());
         std::erase_if(art->s.extra, [&](const doc::XmlAttr& x) {
@@ -1093,6 +1094,7 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
                                                      : kVtgArtPath;
         ArtNode* art = add(container, kind);
         art->s.style = MakeStyle(inh, ctm);
+        art->s.userSpace = ctm;
         // Gradients become the art's own paint; what cannot be read as one
         // stays the file's reference, kept as written.
         // The reference stays with the element's source, written back while

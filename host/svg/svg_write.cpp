@@ -111,6 +111,23 @@ bool MayPaintGradient(const ArtNode* a) {
            MayPaintGradient(a->effectResult);
 }
 
+// Whether the art keeps a clip or mask of the file: those lie in the user
+// space of the element that refers to them.
+bool UserSpaceReference(const doc::ArtState& s) {
+    for (const auto& [k, v] : s.extra)
+        if ((k == "clip-path" || k == "mask") && v.find('(') != std::string::npos)
+            return true;
+    return false;
+}
+
+bool NearlySame(const VtgMatrix& m, const VtgMatrix& n) {
+    const double a[] = {m.a, m.b, m.c, m.d, m.tx, m.ty}, b[] = {n.a, n.b, n.c, n.d, n.tx, n.ty};
+    for (int i = 0; i < 6; ++i)
+        if (!(std::fabs(a[i] - b[i]) <= 1e-9 * (1 + std::fabs(b[i]))))
+            return false;
+    return true;
+}
+
 bool MayPaintGradient(const Document& d) {
     for (const doc::LayerNode* l : d.layers)
         if (MayPaintGradient(l->group))
@@ -280,6 +297,10 @@ private:
         ctm_ = outer.ctm;
         toLocal_ = outer.toLocal;
     }
+    // Enters the user space an art's kept clip or mask reference was written
+    // for, as the art has moved since, and gives its transform attribute;
+    // enters nothing for art without such a reference.
+    Frame enterUserSpace(const ArtNode* a, std::string& transform);
     // Whether `a` is still what its file's element said, in the same frame.
     bool asRead(const ArtNode* a) const {
         const doc::ElementSource* src = a->s.source.get();
@@ -844,6 +865,8 @@ void Writer::path(const ArtNode* a, int depth) {
         }
         return;
     }
+    std::string transform;
+    const Frame outer = enterUserSpace(a, transform);
     const std::vector<const doc::ArtState*> members = Members(s);
     out_ += "<path";
     id(s.name);
@@ -884,6 +907,8 @@ void Writer::path(const ArtNode* a, int depth) {
         }
     }
     out_ += '"';
+    if (!transform.empty())
+        attr("transform", transform);
     std::string corners;
     if (cornersDiffer) {
         for (const doc::ArtState* m : members) {
@@ -925,6 +950,39 @@ void Writer::path(const ArtNode* a, int depth) {
     } else {
         out_ += "/>\n";
     }
+    leave(outer);
+}
+
+Writer::Frame Writer::enterUserSpace(const ArtNode* a, std::string& transform) {
+    const Frame outer{ctm_, toLocal_};
+    if (!UserSpaceReference(a->s))
+        return outer;
+    VtgMatrix t = doc::Concat(a->s.userSpace, toLocal_);
+    const doc::ElementSource* src = a->s.source.get();
+    if (src != nullptr && NearlySame(t, src->frame)) {
+        // Where the file had it: its transform as written.
+        for (const auto& [k, v] : src->geometry)
+            if (k == "transform")
+                transform = v;
+        t = src->frame;
+    } else if (!NearlySame(t, doc::kIdentity)) {
+        // A space that cannot be undone keeps the art where it is written.
+        const double det = t.a * t.d - t.b * t.c;
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12)
+            return outer;
+        transform = "matrix(";
+        for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+            check(v, "a transform");
+            if (transform.back() != '(')
+                transform += ' ';
+            AppendShortest(transform, v);
+        }
+        transform += ')';
+    }
+    if (transform.empty())
+        return outer;
+    enter(t);
+    return outer;
 }
 
 std::string Writer::pathData(const ArtNode* a) {
@@ -1055,15 +1113,24 @@ void Writer::write(const ArtNode* a, int depth) {
     case kVtgArtGroup: {
         // A group's transform stays: its art is written in its user space.
         const doc::ElementSource* src = s.source.get();
-        const Frame outer = enter(src != nullptr ? src->frame : doc::kIdentity);
+        // One that keeps a clip or mask of the file: in the space that was
+        // written for, moved with the group.
+        const bool ownSpace = UserSpaceReference(s);
+        std::string transform;
+        const Frame outer = ownSpace ? enterUserSpace(a, transform)
+                                     : enter(src != nullptr ? src->frame : doc::kIdentity);
         std::string clipDef;
         const std::string clipId = clipDefinition(a, depth + 1, clipDef);
         comments(a, depth);
         indent(depth);
         out_ += "<g";
         id(s.name);
-        if (src != nullptr)
+        if (ownSpace) {
+            if (!transform.empty())
+                attr("transform", transform);
+        } else if (src != nullptr) {
             extra(src->geometry);
+        }
         kept(a);
         flags(a);
         if (!clipId.empty())

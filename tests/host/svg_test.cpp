@@ -498,6 +498,52 @@ TEST(Svg, ForeignClipPathsStayAsWritten) {
     EXPECT_EQ(WriteSvgText(*back), first);
 }
 
+// A kept clip lies in the user space of the element that refers to it: a
+// changed or moved path, or a moved group, is written in that space, moved
+// as the art was, so that the clip still falls where the art is.
+TEST(Svg, ForeignClipsFollowTheArtThatKeepsThem) {
+    const std::string text =
+        Svg("<defs><clipPath id=\"c\"><circle cx=\"60\" cy=\"60\" r=\"40\"/></clipPath></defs>"
+            "<rect id=\"r\" x=\"20\" y=\"20\" width=\"80\" height=\"80\" "
+            "transform=\"translate(120,30)\" clip-path=\"url(#c)\"/>"
+            "<g id=\"g\" transform=\"translate(10,0)\" clip-path=\"url(#c)\">"
+            "<rect id=\"in\" x=\"20\" y=\"20\" width=\"80\" height=\"80\"/></g>");
+    const VtgMatrix move{1, 0, 0, 1, 5, -7}; // in document space, y up
+    struct Case {
+        const char* what;
+        const char* id;    // the art changed
+        bool moved;        // moved as a whole, else one anchor changed
+        const char* frame; // the transform it is written with
+    };
+    for (const Case& c : {Case{"a path changed in place", "r", false, "translate(120,30)"},
+                          Case{"a path moved", "r", true, "matrix(1 0 0 1 125 37)"},
+                          Case{"a group moved", "g", true, "matrix(1 0 0 1 15 7)"}}) {
+        SCOPED_TRACE(c.what);
+        DocStore store;
+        Document* d = Read(store, text);
+        ASSERT_NE(d, nullptr);
+        ArtNode* art = Find(*d, c.id);
+        if (c.moved)
+            hostapp::doc::TransformArt(art, move, 1, kVtgTransformAll);
+        else
+            art->s.segments[0].anchor.x += 2;
+        const ArtNode* path = Find(*d, c.moved && c.id == std::string("g") ? "in" : "r");
+        const std::vector<PathSegment> made = path->s.segments;
+        const std::string saved = WriteSvgText(*d);
+        EXPECT_EQ(AttributeOf(saved, c.id, "transform"), c.frame) << saved;
+        EXPECT_EQ(AttributeOf(saved, c.id, "clip-path"), "url(#c)");
+        Document* back = Read(store, saved);
+        ASSERT_NE(back, nullptr);
+        const std::vector<PathSegment>& read = Find(*back, path->s.name)->s.segments;
+        ASSERT_EQ(read.size(), made.size());
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_NEAR(read[i].anchor.x, made[i].anchor.x, 1e-9);
+            EXPECT_NEAR(read[i].anchor.y, made[i].anchor.y, 1e-9);
+        }
+        EXPECT_EQ(WriteSvgText(*back), saved);
+    }
+}
+
 TEST(Svg, BadInputGivesOneErrorWithFileAndPosition) {
     struct Case {
         const char* text;
