@@ -1332,11 +1332,13 @@ std::string Writer::run() {
     if (!d_.defs.empty())
         out_ += d_.defs + "\n";
     WriteSymbols(d_, out_, [&](const ArtNode* definition, int depth) {
-        const VtgMatrix page = toSvg_, local = toLocal_;
-        toSvg_ = toLocal_ = kSymbolSpace;
+        // The symbol's own space, as the reader reads its art in.
+        const VtgMatrix page = toSvg_, local = toLocal_, ctm = ctm_;
+        toSvg_ = toLocal_ = ctm_ = kSymbolSpace;
         children(definition, depth);
         toSvg_ = page;
         toLocal_ = local;
+        ctm_ = ctm;
     });
     const size_t paintAt = out_.size();
     // What stood outside the layers goes before the layer it preceded; what

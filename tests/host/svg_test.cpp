@@ -144,6 +144,22 @@ TEST(Svg, SymbolPartsKeepTheirOrder) {
     EXPECT_EQ(WriteSvgText(*again), first);
 }
 
+// The art of a symbol that nothing changed is written as the file had it,
+// under a turned group too, rather than made again with rounding noise.
+TEST(Svg, SymbolArtComesBackAsWritten) {
+    DocStore store;
+    const std::string rect = "<rect x=\"5\" y=\"2\" width=\"10\" height=\"16\" rx=\"4\"";
+    Document* d = Read(store, Svg("<defs><symbol id=\"leaf\" viewBox=\"0 0 20 20\">"
+                                  "<g transform=\"rotate(30 10 10)\">" +
+                                  rect + " fill=\"green\"/></g></symbol></defs>"));
+    ASSERT_NE(d, nullptr);
+    const std::string first = WriteSvgText(*d);
+    EXPECT_NE(first.find(rect), std::string::npos) << first;
+    Document* again = Read(store, first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(WriteSvgText(*again), first);
+}
+
 // A path with holes under turned and skewed groups keeps its data as the
 // file wrote it, save after save, instead of gathering rounding noise.
 TEST(Svg, PathsWithHolesComeBackAsWritten) {
