@@ -405,7 +405,10 @@ int Run(int argc, char** argv) {
     drag->add_option("TOOL", c.feature, "the tool (warp wave lens craft roughen broom 3drotate)")
         ->required();
     io(drag);
-    drag->add_option("--path", c.path, "the pointer's path in document points: X,Y X,Y ...")
+    drag->add_option(
+            "--path", c.path,
+            "the pointer's path in document points, y up: X,Y X,Y ... (X,Y is the SVG point "
+            "X + vx, vy + vh - Y for the viewBox vx vy vw vh)")
         ->required()
         ->expected(1, 1 << 20);
     drag->add_option("--hold", c.hold, "modifier keys held: alt, shift, ctrl (comma-separated)");
