@@ -310,6 +310,9 @@ private:
     // Writes the host data children; returns false when there is none.
     bool data(const ArtNode* a, int depth, bool flat = false);
     void matrix(const VtgMatrix& docMatrix);
+    // "matrix(a b c d tx ty)" in the shortest exact numbers; each refused
+    // (as `what`) when not finite or out of range.
+    std::string matrixText(const VtgMatrix& t, const char* what);
     void art(const ArtNode* a, int depth);
     void write(const ArtNode* a, int depth);
     void path(const ArtNode* a, int depth);
@@ -472,15 +475,7 @@ std::string Writer::gradient(const VtgColor& c) {
     while (ids_.count(id) != 0);
     ids_.insert(id);
     // Gradient space to the user space of the element that refers to it.
-    const VtgMatrix t = doc::Concat(c.paintMatrix, toElement_);
-    std::string m = "matrix(";
-    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
-        check(v, "a gradient placement");
-        if (m.back() != '(')
-            m += ' ';
-        AppendShortest(m, v);
-    }
-    m += ')';
+    std::string m = matrixText(doc::Concat(c.paintMatrix, toElement_), "a gradient placement");
     // As read where the art still has it there: computed again, the last
     // bits could differ and a second save would not give the same text.
     if (!placement_.empty())
@@ -813,20 +808,24 @@ bool Writer::data(const ArtNode* a, int depth, bool flat) {
     return true;
 }
 
+std::string Writer::matrixText(const VtgMatrix& t, const char* what) {
+    std::string s = "matrix(";
+    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+        check(v, what);
+        if (s.back() != '(')
+            s += ' ';
+        AppendShortest(s, v);
+    }
+    return s + ')';
+}
+
 void Writer::matrix(const VtgMatrix& m) {
     const VtgMatrix t = doc::Concat(m, toLocal_);
     // As the reader places it in the root's user space.
     const VtgMatrix root = doc::Concat(doc::Concat(t, ctm_), toSvg_);
     for (double v : {root.a, root.b, root.c, root.d, root.tx, root.ty})
         check(v, "a transform");
-    std::string s = "matrix(";
-    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
-        check(v, "a transform");
-        if (s.back() != '(')
-            s += ' ';
-        AppendShortest(s, v);
-    }
-    s += ')';
+    const std::string s = matrixText(t, "a transform");
     if (s != "matrix(1 0 0 1 0 0)")
         attr("transform", s);
 }
@@ -970,14 +969,7 @@ Writer::Frame Writer::enterUserSpace(const ArtNode* a, std::string& transform) {
         const double det = t.a * t.d - t.b * t.c;
         if (!std::isfinite(det) || std::fabs(det) < 1e-12)
             return outer;
-        transform = "matrix(";
-        for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
-            check(v, "a transform");
-            if (transform.back() != '(')
-                transform += ' ';
-            AppendShortest(transform, v);
-        }
-        transform += ')';
+        transform = matrixText(t, "a transform");
     }
     if (transform.empty())
         return outer;
