@@ -325,29 +325,24 @@ TEST(Paint, AReferenceToNothingNeverNamesAWrittenGradient) {
     EXPECT_EQ(Find(*back, "lost")->s.style.fill.color.gradient, nullptr);
     EXPECT_EQ(WriteSvgText(*back), saved);
 
-    // Paint names its url in any case: the gradient written for a changed
-    // square does not take the id a reference in capitals names.
-    Document* shout = Read(store, Svg("<defs><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
-                                      "</linearGradient></defs><rect id=\"a\" width=\"9\" "
-                                      "height=\"9\" fill=\"url(#g)\"/><rect id=\"s\" "
-                                      "width=\"9\" height=\"9\" fill=\"URL(#vtg-paint-1)\"/>"));
-    ASSERT_NE(shout, nullptr);
-    Find(*shout, "a")->s.segments[0].anchor.x += 1;
-    const std::string written = WriteSvgText(*shout);
-    EXPECT_NE(written.find("id=\"vtg-paint-"), std::string::npos) << written;
-    EXPECT_EQ(written.find("id=\"vtg-paint-1\""), std::string::npos) << written;
-
-    // Nor the id a reference inside a symbol names.
-    Document* symbol =
-        Read(store, Svg("<defs><symbol id=\"s\"><path d=\"M0 0 9 9\" fill=\"url(#vtg-paint-1)\"/>"
-                        "</symbol><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
-                        "</linearGradient></defs><rect id=\"a\" width=\"9\" height=\"9\" "
-                        "fill=\"url(#g)\"/>"));
-    ASSERT_NE(symbol, nullptr);
-    Find(*symbol, "a")->s.segments[0].anchor.x += 1;
-    const std::string kept = WriteSvgText(*symbol);
-    EXPECT_NE(kept.find("id=\"vtg-paint-"), std::string::npos) << kept;
-    EXPECT_EQ(kept.find("id=\"vtg-paint-1\""), std::string::npos) << kept;
+    // The gradient written for a changed square takes no id that another
+    // reference names: one in capitals (paint reads its url in any case),
+    // or one inside a symbol.
+    for (const std::string other :
+         {"<rect id=\"s\" width=\"9\" height=\"9\" fill=\"URL(#vtg-paint-1)\"/>",
+          "<defs><symbol id=\"s\"><path d=\"M0 0 9 9\" fill=\"url(#vtg-paint-1)\"/>"
+          "</symbol></defs>"}) {
+        SCOPED_TRACE(other);
+        Document* doc = Read(store, Svg("<defs><linearGradient id=\"g\"><stop/><stop offset=\"1\"/>"
+                                        "</linearGradient></defs><rect id=\"a\" width=\"9\" "
+                                        "height=\"9\" fill=\"url(#g)\"/>" +
+                                        other));
+        ASSERT_NE(doc, nullptr);
+        Find(*doc, "a")->s.segments[0].anchor.x += 1;
+        const std::string written = WriteSvgText(*doc);
+        EXPECT_NE(written.find("id=\"vtg-paint-"), std::string::npos) << written;
+        EXPECT_EQ(written.find("id=\"vtg-paint-1\""), std::string::npos) << written;
+    }
 }
 
 class PaintSuite : public ::testing::Test {
