@@ -30,8 +30,9 @@ void TextsIn(ArtNode* art, std::vector<ArtNode*>& out) {
 }
 
 // The paint of the outlines: the text's own, with a gradient or pattern the
-// file names kept as written.
-void PaintOutline(const ArtNode& text, ArtNode* path) {
+// file names kept as written; a colour or none a span gives its glyph
+// replaces it (a span's reference to a gradient or pattern is not followed).
+void PaintOutline(const ArtNode& text, ArtNode* path, const svg::GlyphOutline* glyph = nullptr) {
     path->s.style = text.s.style;
     path->s.style.fill.evenOdd = 0; // glyph outlines fill by the non-zero rule
     path->s.style.clip = 0;
@@ -55,17 +56,33 @@ void PaintOutline(const ArtNode& text, ArtNode* path) {
     for (const char* name : {"fill-opacity", "stroke-opacity"})
         if (std::string v = svg::TextProperty(text, name); !v.empty() && v != "1")
             path->s.extra.emplace_back(name, v);
+    if (glyph == nullptr)
+        return;
+    const auto span = [&](const std::string& value, int32_t& on, VtgColor& color,
+                          const char* name) {
+        svg::PaintKind kind;
+        VtgColor parsed{};
+        if (value.empty() || !svg::ParsePaint(value, kind, parsed) ||
+            (kind != svg::PaintKind::Color && kind != svg::PaintKind::None))
+            return;
+        on = kind == svg::PaintKind::Color ? 1 : 0;
+        if (on != 0)
+            color = parsed;
+        std::erase_if(path->s.extra, [&](const doc::XmlAttr& x) { return x.first == name; });
+    };
+    span(glyph->fill, path->s.style.fill.on, path->s.style.fill.color, "fill");
+    span(glyph->stroke, path->s.style.stroke.on, path->s.style.stroke.color, "stroke");
 }
 
 // Adds one contour as a path at the bottom of `container`.
 ErrorCode AddContour(doc::Document& d, ArtNode* container, const ArtNode& text,
-                     svg::Contour& contour, bool clip) {
+                     const svg::GlyphOutline& glyph, svg::Contour& contour, bool clip) {
     ArtNode* path = nullptr;
     if (ErrorCode e = doc::CreateArt(d, kVtgArtPath, kVtgPlaceInsideOnBottom, container, path))
         return e;
     path->s.segments = std::move(contour);
     path->s.closed = true;
-    PaintOutline(text, path);
+    PaintOutline(text, path, &glyph);
     path->s.style.clip = clip ? 1 : 0;
     return kNoErr;
 }
@@ -92,10 +109,10 @@ ErrorCode ReplaceText(ArtNode* text, std::vector<svg::GlyphOutline>& glyphs, Art
             if (ErrorCode e =
                     doc::CreateArt(d, kVtgArtCompoundPath, kVtgPlaceInsideOnBottom, top, into))
                 return e;
-            PaintOutline(*text, into);
+            PaintOutline(*text, into, &g);
         }
         for (svg::Contour& c : g.contours)
-            if (ErrorCode e = AddContour(d, into, *text, c, clip))
+            if (ErrorCode e = AddContour(d, into, *text, g, c, clip))
                 return e;
     }
     if (ErrorCode e = doc::DeleteArt(text))

@@ -57,6 +57,7 @@ struct FontProps {
     int weight = 400;
     int slant = FC_SLANT_ROMAN;
     std::string anchor = "start";
+    std::string fill, stroke; // a span's own paint as written; empty: the text's
 };
 
 // Applies the font properties a lookup gives (empty: not set there).
@@ -129,6 +130,10 @@ public:
             const std::vector<XmlAttr> attrs = AttributesOf(c);
             FontProps own = props;
             ApplyProps(own, [&](const std::string& n) { return FromAttributes(attrs, n); });
+            if (std::string v = FromAttributes(attrs, "fill"); !v.empty())
+                own.fill = v;
+            if (std::string v = FromAttributes(attrs, "stroke"); !v.empty())
+                own.stroke = v;
             double x = 0, y = 0;
             const bool hasX = FirstNumber(FromAttributes(attrs, "x"), x);
             const bool hasY = FirstNumber(FromAttributes(attrs, "y"), y);
@@ -192,7 +197,7 @@ private:
 
     static bool Same(const FontProps& a, const FontProps& b) {
         return a.family == b.family && a.size == b.size && a.weight == b.weight &&
-               a.slant == b.slant;
+               a.slant == b.slant && a.fill == b.fill && a.stroke == b.stroke;
     }
 
     bool lastBlank_ = true;
@@ -508,6 +513,8 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
                 const double ox = penX + pos[i].x_offset * k, oy = penY - pos[i].y_offset * k;
                 if (GlyphContours(*font, info[i].codepoint, contours) && !contours.empty()) {
                     GlyphOutline g;
+                    g.fill = run.props.fill;
+                    g.stroke = run.props.stroke;
                     for (Contour& c : contours) {
                         // Font units, y up, to the text's space, y down.
                         for (PathSegment& s : c)

@@ -19,6 +19,9 @@ using Contour = std::vector<PathSegment>;
 // (filled by the non-zero rule).
 struct GlyphOutline {
     std::vector<Contour> contours;
+    // The fill and stroke a span of the text gives it, as written; empty
+    // where the text's own paint shows.
+    std::string fill, stroke;
 };
 
 // The outlines of the glyphs of a text art (point text or text frame) in

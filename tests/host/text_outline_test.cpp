@@ -160,6 +160,28 @@ TEST(TextOutline, AnchorsSpansAndFamiliesPlaceTheGlyphs) {
     EXPECT_EQ(made->s.style.fill.color.kind, kVtgColorRGB);
 }
 
+// A span's own fill and stroke go with its glyphs (nested spans inherit
+// them); the glyphs outside any span keep the text's paint.
+TEST(TextOutline, SpansGiveTheirGlyphsTheirPaint) {
+    DocStore store;
+    std::vector<GlyphOutline> glyphs;
+    std::string why;
+    ASSERT_EQ(Outline(store,
+                      Text("x=\"10\" y=\"50\" fill=\"green\"",
+                           "A<tspan fill=\"#ff0000\">B<tspan stroke=\"blue\">C</tspan></tspan>"
+                           "<tspan style=\"fill:none\">D</tspan>E"),
+                      glyphs, why),
+              kNoErr)
+        << why;
+    ASSERT_EQ(glyphs.size(), 5u);
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"", ""}, {"#ff0000", ""}, {"#ff0000", "blue"}, {"none", ""}, {"", ""}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(glyphs[i].fill, want[i].first) << i;
+        EXPECT_EQ(glyphs[i].stroke, want[i].second) << i;
+    }
+}
+
 TEST(TextOutline, TextWithoutInkOrWithoutFontsIsRefusedWithItsReason) {
     struct Case {
         const char* body;

@@ -1,9 +1,11 @@
 // Live Reflections: the images of every style against numbers worked out
 // by hand, their stacking, the radial axes with the 0.1 rad rule, the art
-// converter on a text source, stored counts and styles, the panel's typed
-// axis count, the action, and a saved object that regenerates byte for byte.
+// converter on a text source (a span keeps its colour), stored counts and
+// styles, the panel's typed axis count, the action, and a saved object that
+// regenerates byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -175,7 +177,8 @@ TEST_F(LiveReflections, DefaultMirrorEndsAtTheLeftEdgeAndOnlyTheFirstSourceIsUse
 TEST_F(LiveReflections, TextBecomesOutlinesInTheSourceImage) {
     const std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">"
-        "<text id=\"t\" x=\"50\" y=\"200\" font-family=\"DejaVu Sans\" font-size=\"60\">Ab</text>"
+        "<text id=\"t\" x=\"50\" y=\"200\" font-family=\"DejaVu Sans\" font-size=\"60\">"
+        "A<tspan fill=\"#ff0000\">b</tspan></text>"
         "</svg>";
     Document* d = nullptr;
     hostapp::svg::SvgError error;
@@ -201,6 +204,12 @@ TEST_F(LiveReflections, TextBecomesOutlinesInTheSourceImage) {
             return true;
         });
     }
+    // The span's glyph shows in the span's colour, the other in the text's.
+    std::vector<double> reds;
+    for (const ArtNode* glyph : g->s.children[0]->s.children)
+        reds.push_back(glyph->s.style.fill.color.c[0]);
+    std::sort(reds.begin(), reds.end());
+    EXPECT_EQ(reds, (std::vector<double>{0, 1}));
     // The mirror's right edge lies on the text's left edge.
     EXPECT_NEAR(Box(g->s.children[1]).right, Box(g->s.children[0]).left, 1e-9);
     // The source in the edit art is still text.
