@@ -279,7 +279,9 @@ private:
     // of the style attribute where a style sheet gave the art this property.
     void prop(const char* name, const std::string& value, bool byDefault = false);
     // The attributes kept from the file, with the style sheet's overrides.
-    void pathExtras(const ArtNode* a);
+    // `asRead`: the path's geometry is the file's, else written anew (which
+    // leaves out the attributes an editor would draw the old shape from).
+    void pathExtras(const ArtNode* a, bool asRead);
     // Attributes kept from the file, but a lock the art no longer has.
     void kept(const ArtNode* a);
     void comments(const ArtNode* a, int depth);
@@ -603,6 +605,44 @@ bool FilePaint(int32_t on, const VtgColor& c) {
 
 // Whether a kept attribute of a path still applies: a kept fill or stroke
 // reference only while the style's paint is that reference.
+// Attributes from which an editor such as Inkscape draws a shape again
+// (stars and polygons, arcs, spirals, path effects, connectors) or edits
+// its nodes: once a path's geometry is written anew they no longer describe
+// it, and an editor that trusted them would show the old shape.
+bool ShapeParameter(const std::string& name) {
+    static const std::set<std::string, std::less<>> kNames = {"sodipodi:type",
+                                                              "sodipodi:cx",
+                                                              "sodipodi:cy",
+                                                              "sodipodi:rx",
+                                                              "sodipodi:ry",
+                                                              "sodipodi:r1",
+                                                              "sodipodi:r2",
+                                                              "sodipodi:arg1",
+                                                              "sodipodi:arg2",
+                                                              "sodipodi:sides",
+                                                              "sodipodi:start",
+                                                              "sodipodi:end",
+                                                              "sodipodi:open",
+                                                              "sodipodi:arc-type",
+                                                              "sodipodi:expansion",
+                                                              "sodipodi:revolution",
+                                                              "sodipodi:radius",
+                                                              "sodipodi:argument",
+                                                              "sodipodi:t0",
+                                                              "sodipodi:nodetypes",
+                                                              "inkscape:flatsided",
+                                                              "inkscape:rounded",
+                                                              "inkscape:randomized",
+                                                              "inkscape:original-d",
+                                                              "inkscape:path-effect",
+                                                              "inkscape:connector-type",
+                                                              "inkscape:connection-start",
+                                                              "inkscape:connection-end",
+                                                              "inkscape:connection-start-point",
+                                                              "inkscape:connection-end-point"};
+    return kNames.count(name) != 0;
+}
+
 bool KeptApplies(const doc::ArtState& s, const std::string& name) {
     if (name == "fill")
         return FilePaint(s.style.fill.on, s.style.fill.color);
@@ -638,12 +678,13 @@ void Writer::prop(const char* name, const std::string& value, bool byDefault) {
         attr(name, value);
 }
 
-void Writer::pathExtras(const ArtNode* a) {
+void Writer::pathExtras(const ArtNode* a, bool asRead) {
     const doc::ArtState& s = a->s;
     for (const auto& [k, v] : s.extra) {
         // A kept paint reference that applies went with the paint.
         if (!KeptApplies(s, k) || k == "fill" || k == "stroke" ||
-            (k == "sodipodi:insensitive" && (s.attributes & kVtgArtLocked) == 0))
+            (k == "sodipodi:insensitive" && (s.attributes & kVtgArtLocked) == 0) ||
+            (!asRead && ShapeParameter(k)))
             continue;
         if (k == "style" && !sheetStyle_.empty()) {
             attr("style", v + ";" + sheetStyle_);
@@ -847,7 +888,7 @@ void Writer::path(const ArtNode* a, int depth) {
             if (!own(k))
                 attr(k.c_str(), v);
         style(a, Scale(doc::Concat(src.frame, ctm_)), doc::Concat(toLocal_, Inverse(src.frame)));
-        pathExtras(a);
+        pathExtras(a, true);
         flags(a);
         if (compound)
             attr("vtg:kind", "compound");
@@ -918,7 +959,7 @@ void Writer::path(const ArtNode* a, int depth) {
         }
     }
     style(a, Scale(ctm_), toLocal_);
-    pathExtras(a);
+    pathExtras(a, false);
     flags(a);
     if (compound)
         attr("vtg:kind", "compound");

@@ -30,6 +30,7 @@ using vtgtest::Find;
 using vtgtest::Read;
 using vtgtest::Slurp;
 using vtgtest::SourceDir;
+using vtgtest::Svg;
 
 // Every id="..." of a text, with the count of those seen twice.
 size_t DuplicateIds(const std::string& xml) {
@@ -86,7 +87,8 @@ void Compare(const Picture& a, const Picture& b, int& largest, size_t& differing
 }
 
 const char* const kFixtures[] = {"inkscape_layers.svg", "sheet_percent.svg", "nested_groups.svg",
-                                 "transforms.svg",      "arcs.svg",          "holes.svg"};
+                                 "transforms.svg",      "arcs.svg",          "holes.svg",
+                                 "inkscape_star.svg"};
 
 TEST(SvgEditor, FixturesReopenByteIdenticallyRenderTheSameAndKeepIdsUnique) {
     const bool render = HaveRenderer();
@@ -359,6 +361,38 @@ TEST(SvgEditor, ElementKindsTransformsAndCommentsStayUntilAFeatureChangesTheArt)
     EXPECT_EQ(WriteSvgText(*Read(store, WriteSvgText(*back))), WriteSvgText(*back));
 }
 
+// The editor draws its stars, arcs, spirals and path effects again from
+// their parameters: a path a feature changed is written without them, so
+// that the editor shows the new geometry; one nothing changed keeps them.
+TEST(SvgEditor, ShapesTheEditorDrawsFromParametersLoseThemOnceChanged) {
+    DocStore store;
+    const std::string star =
+        "sodipodi:type=\"star\" sodipodi:sides=\"3\" sodipodi:cx=\"5\" sodipodi:cy=\"5\" "
+        "sodipodi:r1=\"5\" sodipodi:r2=\"2\" sodipodi:arg1=\"0\" sodipodi:arg2=\"1\" "
+        "inkscape:flatsided=\"false\" inkscape:rounded=\"0\" inkscape:randomized=\"0\" "
+        "sodipodi:nodetypes=\"cccccc\"";
+    const std::string effect = "inkscape:original-d=\"M 20,0 30,10\" inkscape:path-effect=\"#pe\" "
+                               "inkscape:label=\"bent\"";
+    Document* d =
+        Read(store, Svg("<path id=\"star\" d=\"M 10,5 6,6 3,9 4,5 3,1 6,4 Z\" " + star +
+                        "/><path id=\"bent\" d=\"M 20,0 C 25,0 25,10 30,10\" " + effect + "/>"));
+    ASSERT_NE(d, nullptr);
+    const std::string kept = WriteSvgText(*d);
+    EXPECT_NE(kept.find(star), std::string::npos) << kept;
+    EXPECT_NE(kept.find(effect), std::string::npos) << kept;
+
+    hostapp::doc::TransformArt(Find(*d, "star"), {1, 0, 0, 1, 4, 0}, 1, kVtgTransformObjects);
+    Find(*d, "bent")->s.segments[1].anchor.x += 1;
+    const std::string changed = WriteSvgText(*d);
+    for (const char* gone : {"sodipodi:", "inkscape:flatsided", "inkscape:rounded",
+                             "inkscape:randomized", "inkscape:original-d", "inkscape:path-effect"})
+        EXPECT_EQ(changed.find(gone), std::string::npos) << gone << "\n" << changed;
+    EXPECT_NE(changed.find("inkscape:label=\"bent\""), std::string::npos) << changed;
+    Document* back = Read(store, changed);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(WriteSvgText(*back), changed);
+}
+
 TEST(SvgEditor, LengthsTakeUnitsAndPercentagesOfTheViewport) {
     // viewBox 200 x 100: a percentage of x is of 200, of y of 100, and of
     // anything else of sqrt((200^2 + 100^2) / 2).
@@ -566,8 +600,9 @@ TEST(SvgEditor, TheEditorShowsLiveArtAsViewersDoAndItsSavedFileStaysLive) {
     const std::string live = (dir / "live.svg").string(), both = (dir / "both.svg").string(),
                       back = (dir / "back.svg").string(), updated = (dir / "updated.svg").string(),
                       png = (dir / "editor.png").string();
-    ASSERT_EQ(run(program + " apply live-circle " + SourceDir() + "/examples/letters.svg -o " +
-                  live + " --set copies=6"),
+    // A star the editor draws from its parameters, as the editor saved it.
+    ASSERT_EQ(run(program + " apply live-circle " + SourceDir() +
+                  "/tests/fixtures/inkscape_star.svg -o " + live + " --select star --set copies=6"),
               0);
     ASSERT_EQ(run(program + " apply effect-lens " + live + " -o " + both), 0);
     const std::string saved = Slurp(both);
