@@ -19,6 +19,7 @@
 
 #include "host/api/vtg_art_converter_suite.h"
 #include "host/doc/art.hpp"
+#include "host/svg/svg_codec.hpp"
 #include "host/svg/svg_style.hpp"
 
 namespace hostapp::svg {
@@ -104,12 +105,15 @@ struct Run {
     std::string text;
 };
 
-// Glyphs placed from one position: the text's own, or a span's x or y.
+// Glyphs placed from one position: the text's own, or a span's x or y; or
+// along a path (a textPath: the id it names, its startOffset).
 struct Chunk {
     bool setX = false, setY = false;
     double x = 0, y = 0;
     std::string anchor = "start";
     std::vector<Run> runs;
+    bool onPath = false;
+    std::string path, startOffset;
 };
 
 class ContentReader {
@@ -128,6 +132,10 @@ public:
             if (name == "title" || name == "desc" || name == "metadata")
                 continue;
             const std::vector<XmlAttr> attrs = AttributesOf(c);
+            if (name == "textPath") {
+                textPath(c, attrs, props);
+                continue;
+            }
             FontProps own = props;
             ApplyProps(own, [&](const std::string& n) { return FromAttributes(attrs, n); });
             if (std::string v = FromAttributes(attrs, "fill"); !v.empty())
@@ -171,6 +179,29 @@ public:
     }
 
 private:
+    // A text on a path: its characters in a chunk of their own, laid along
+    // the path; what follows continues from where the chunk before it ended.
+    void textPath(pugi::xml_node e, const std::vector<XmlAttr>& attrs, const FontProps& props) {
+        FontProps own = props;
+        ApplyProps(own, [&](const std::string& n) { return FromAttributes(attrs, n); });
+        if (std::string v = FromAttributes(attrs, "fill"); !v.empty())
+            own.fill = v;
+        if (std::string v = FromAttributes(attrs, "stroke"); !v.empty())
+            own.stroke = v;
+        std::string href = FromAttributes(attrs, "href");
+        if (href.empty())
+            href = FromAttributes(attrs, "xlink:href");
+        Chunk path;
+        path.onPath = true;
+        path.path = href.size() > 1 && href[0] == '#' ? href.substr(1) : std::string();
+        path.startOffset = FromAttributes(attrs, "startOffset");
+        path.anchor = own.anchor;
+        chunks.push_back(std::move(path));
+        element(e, own);
+        chunks.push_back({});
+        chunks.back().anchor = props.anchor;
+    }
+
     void newRun(const FontProps& props) {
         if (chunks.empty())
             chunks.push_back({});
@@ -431,6 +462,123 @@ bool GlyphContours(Font& font, unsigned id, std::vector<Contour>& out) {
     return true;
 }
 
+// A path as a polyline with the length along it at each point.
+struct Polyline {
+    std::vector<VtgPoint> points;
+    std::vector<double> lengths; // from the start, one per point
+    double total() const { return lengths.empty() ? 0 : lengths.back(); }
+};
+
+// The path art named `id` in the text's document, in the text's own space;
+// false when there is none. Subpaths follow one another, the gap between
+// them not counted.
+bool PathInTextSpace(const doc::ArtNode& text, const std::string& id, Polyline& line) {
+    const doc::ArtNode* found = nullptr;
+    if (text.document == nullptr || id.empty())
+        return false;
+    for (doc::LayerNode* l : text.document->layers)
+        doc::Walk(l->group, false, [&](doc::ArtNode* a) {
+            if (found == nullptr && a->s.name == id &&
+                (a->s.kind == kVtgArtPath || a->s.kind == kVtgArtCompoundPath))
+                found = a;
+            return found == nullptr;
+        });
+    if (found == nullptr)
+        return false;
+    std::vector<const doc::ArtState*> members;
+    if (found->s.kind == kVtgArtCompoundPath) {
+        for (auto c = found->s.children.rbegin(); c != found->s.children.rend(); ++c)
+            members.push_back(&(*c)->s);
+    } else {
+        members.push_back(&found->s);
+    }
+    const VtgMatrix toText = Inverse(text.s.matrix);
+    const auto add = [&](VtgPoint p, bool jump) {
+        p = doc::Apply(toText, p);
+        const double step = line.points.empty() || jump ? 0
+                                                        : std::hypot(p.x - line.points.back().x,
+                                                                     p.y - line.points.back().y);
+        line.lengths.push_back((line.lengths.empty() ? 0 : line.lengths.back()) + step);
+        line.points.push_back(p);
+    };
+    constexpr int kSteps = 32; // flat pieces per curve
+    for (const doc::ArtState* m : members) {
+        const std::vector<PathSegment>& g = m->segments;
+        const size_t n = g.size();
+        if (n == 0)
+            continue;
+        add(g[0].anchor, true);
+        for (size_t i = 0; i + 1 < n || (m->closed && i < n && n > 1); ++i) {
+            const PathSegment &a = g[i], &b = g[(i + 1) % n];
+            for (int k = 1; k <= kSteps; ++k) {
+                const double t = static_cast<double>(k) / kSteps, u = 1 - t;
+                const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+                add({w0 * a.anchor.x + w1 * a.out.x + w2 * b.in.x + w3 * b.anchor.x,
+                     w0 * a.anchor.y + w1 * a.out.y + w2 * b.in.y + w3 * b.anchor.y},
+                    false);
+            }
+        }
+    }
+    return line.points.size() > 1 && line.total() > 0;
+}
+
+// The point at length `s` along the line and the direction there (radians,
+// in the text's space).
+void PointAt(const Polyline& line, double s, VtgPoint& p, double& angle) {
+    const auto it = std::lower_bound(line.lengths.begin(), line.lengths.end(), s);
+    size_t j = static_cast<size_t>(it - line.lengths.begin());
+    j = std::clamp<size_t>(j, 1, line.points.size() - 1);
+    // A piece of no length (a subpath's start) takes the direction after it.
+    while (j + 1 < line.points.size() && line.lengths[j] == line.lengths[j - 1])
+        ++j;
+    const VtgPoint a = line.points[j - 1], b = line.points[j];
+    const double piece = line.lengths[j] - line.lengths[j - 1];
+    const double t = piece > 0 ? std::clamp((s - line.lengths[j - 1]) / piece, 0.0, 1.0) : 0;
+    p = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    angle = std::atan2(b.y - a.y, b.x - a.x);
+}
+
+// Lays the glyphs of a chunk on a path, each turned with the path at its
+// middle; a glyph whose middle lies off the path is not drawn, nor are
+// those of a path that cannot be found.
+// Returns the number of glyphs left out.
+size_t LayOnPath(const doc::ArtNode& text, const Chunk& chunk, std::vector<GlyphOutline>& glyphs,
+                 size_t first, const std::vector<std::pair<double, double>>& placed) {
+    const size_t count = glyphs.size();
+    Polyline line;
+    if (!PathInTextSpace(text, chunk.path, line)) {
+        glyphs.resize(first);
+        return count - first;
+    }
+    // A length along the path, or a percentage of its length.
+    double offset = 0;
+    if (double v = 0; ParseLength(chunk.startOffset, v, line.total()) && std::isfinite(v))
+        offset = v;
+    size_t kept = first;
+    for (size_t g = first; g < glyphs.size(); ++g) {
+        const auto [origin, advance] = placed[g - first];
+        const double middle = origin + advance / 2;
+        const double s = offset + middle;
+        if (!(s >= 0 && s <= line.total()))
+            continue;
+        VtgPoint at{};
+        double angle = 0;
+        PointAt(line, s, at, angle);
+        const double c = std::cos(angle), sn = std::sin(angle);
+        for (Contour& contour : glyphs[g].contours)
+            for (PathSegment& seg : contour)
+                for (VtgPoint* p : {&seg.anchor, &seg.in, &seg.out}) {
+                    const double x = p->x - middle, y = p->y;
+                    *p = {at.x + c * x - sn * y, at.y + sn * x + c * y};
+                }
+        if (kept != g)
+            glyphs[kept] = std::move(glyphs[g]);
+        ++kept;
+    }
+    glyphs.resize(kept);
+    return count - kept;
+}
+
 } // namespace
 
 std::string TextProperty(const doc::ArtNode& text, const std::string& name) {
@@ -487,11 +635,17 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
                                                                            &hb_buffer_destroy);
     bool anyCharacter = false;
     double penX = 0, penY = 0;
+    // Where each glyph of a chunk on a path starts and how far it advances.
+    std::vector<std::pair<double, double>> placed;
+    size_t offPath = 0;
     for (Chunk& chunk : content.chunks) {
-        penX = chunk.setX ? chunk.x : penX;
-        penY = chunk.setY ? chunk.y : penY;
+        // Along a path the pen starts at the path's start, on its line.
+        const VtgPoint before{penX, penY};
+        penX = chunk.onPath ? 0 : chunk.setX ? chunk.x : penX;
+        penY = chunk.onPath ? 0 : chunk.setY ? chunk.y : penY;
         const double startX = penX;
         const size_t firstGlyph = glyphs.size();
+        placed.clear();
         for (Run& run : chunk.runs) {
             penX += run.dx;
             penY += run.dy;
@@ -523,6 +677,7 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
                         g.contours.push_back(std::move(c));
                     }
                     glyphs.push_back(std::move(g));
+                    placed.emplace_back(ox, pos[i].x_advance * k);
                 }
                 penX += pos[i].x_advance * k;
                 penY -= pos[i].y_advance * k;
@@ -541,9 +696,18 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
                             p->x += shift;
             penX += shift;
         }
+        if (chunk.onPath) {
+            for (auto& [origin, advance] : placed)
+                origin += shift;
+            offPath += LayOnPath(text, chunk, glyphs, firstGlyph, placed);
+            penX = before.x;
+            penY = before.y;
+        }
     }
     if (glyphs.empty()) {
-        why = anyCharacter ? "the text has only blanks" : "the text is empty";
+        why = offPath > 0 ? "the text lies on a path it does not reach, or on none of the document"
+              : anyCharacter ? "the text has only blanks"
+                             : "the text is empty";
         return kEmptyTextErr;
     }
     for (GlyphOutline& g : glyphs)

@@ -27,10 +27,11 @@ struct GlyphOutline {
 // The outlines of the glyphs of a text art (point text or text frame) in
 // reading order. The text's characters, font family, size, weight, style,
 // position and anchoring come from its attributes and its content (tspans
-// included), as a viewer reads them, looked up on the text, then on the art
-// above it, then on the document's root. Errors: kNoFontErr (no font with
-// outlines found, or the font file cannot be read), kEmptyTextErr (no
-// character shows ink), kBadParameterErr (not a text). `why` says what
+// and text on a path of the document included), as a viewer reads them,
+// looked up on the text, then on the art above it, then on the document's
+// root. Errors: kNoFontErr (no font with outlines found, or the font file
+// cannot be read), kEmptyTextErr (no character shows ink, or none reaches
+// the path it lies on), kBadParameterErr (not a text). `why` says what
 // failed in words.
 ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyphs,
                       std::string& why);

@@ -182,6 +182,47 @@ TEST(TextOutline, SpansGiveTheirGlyphsTheirPaint) {
     }
 }
 
+// Text on a path: each glyph stands on the path, turned with it at its
+// middle, from the start offset on (a length or a percentage, anchored as
+// the text is); glyphs past the path's end are not drawn.
+TEST(TextOutline, TextOnAPathStandsOnIt) {
+    const std::string flat = "<path id=\"flat\" d=\"M10 100 L300 100\"/>";
+    const std::string up = "<path id=\"up\" d=\"M50 300 L50 10\"/>";
+    size_t plainCount = 0, count = 0;
+    const Box plain = Bounds(Text("x=\"10\" y=\"100\"", "Along"), &plainCount);
+    const Box along = Bounds(flat + Text("", "<textPath href=\"#flat\">Along</textPath>"), &count);
+    EXPECT_EQ(count, plainCount);
+    EXPECT_NEAR(along.left, plain.left, 1e-9);
+    EXPECT_NEAR(along.right, plain.right, 1e-9);
+    EXPECT_NEAR(along.bottom, plain.bottom, 1e-9);
+    EXPECT_NEAR(along.top, plain.top, 1e-9);
+
+    // Up the page: turned a quarter, the ink left of the line but for the
+    // descender (the plain text's baseline is at 300 in the document).
+    const Box turned = Bounds(up + Text("", "<textPath xlink:href=\"#up\">Along</textPath>"));
+    EXPECT_NEAR(turned.width(), plain.height(), 1e-6);
+    EXPECT_NEAR(turned.height(), plain.width(), 1e-6);
+    EXPECT_NEAR(turned.right, 50 + (300 - plain.bottom), 1e-6);
+
+    // Half way along, centred there.
+    const Box middle =
+        Bounds(flat + Text("text-anchor=\"middle\"",
+                           "<textPath href=\"#flat\" startOffset=\"50%\">Along</textPath>"));
+    EXPECT_NEAR((middle.left + middle.right) / 2, 10 + 290 / 2.0, 1.0);
+
+    // A path too short for all, or none at all.
+    const std::string shortPath = "<path id=\"s\" d=\"M10 100 L30 100\"/>";
+    Bounds(shortPath + Text("", "<textPath href=\"#s\">Along</textPath>"), &count);
+    EXPECT_GT(count, 0u);
+    EXPECT_LT(count, plainCount);
+    DocStore store;
+    std::vector<GlyphOutline> glyphs;
+    std::string why;
+    EXPECT_EQ(Outline(store, Text("", "<textPath href=\"#none\">Along</textPath>"), glyphs, why),
+              kEmptyTextErr);
+    EXPECT_NE(why.find("on a path"), std::string::npos) << why;
+}
+
 TEST(TextOutline, TextWithoutInkOrWithoutFontsIsRefusedWithItsReason) {
     struct Case {
         const char* body;
