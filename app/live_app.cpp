@@ -669,7 +669,12 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
             return why;
     // The button's failure shows as an error alert, which the user reads.
     const std::size_t errors = host.user().errorAlerts();
-    if (std::string why = platform::user::Click(platform::GetItem(view, 1421)); !why.empty())
+    const platform::WindowId apply = platform::GetItem(view, 1421);
+    // The panel enables Apply only for a selection with a source in it.
+    if (apply != 0 && !platform::IsEnabled(apply))
+        return "nothing selected is a path, compound path or text that " + feature +
+               " can be made from (the panel's Apply button stays disabled)";
+    if (std::string why = platform::user::Click(apply); !why.empty())
         return why;
     if (host.user().errorAlerts() != errors) {
         std::string text = host.user().lastAlert().value_or("");
