@@ -255,7 +255,10 @@ public:
 
     // What the file said that the model does not use, written back as it was.
     std::vector<XmlAttr> rootExtra; // attributes of the root element
-    std::string defs;               // definitions (symbols, gradients, ...) as written
+    // Comments, processing instructions (a style sheet's) and the document
+    // type before the root element, and what follows it, as written.
+    std::string prolog, epilog;
+    std::string defs; // definitions (symbols, gradients, ...) as written
     // Other elements and comments outside the layers (the editor's view
     // settings, metadata, title, style sheets, ...), each written before the
     // layer it preceded (null: after the last layer).

@@ -1732,6 +1732,27 @@ void Reader::settleKeptText() {
     keptSources_.clear();
 }
 
+// The comments, processing instructions and document type around the root
+// element, each on a line of its own. A document type with declarations of
+// its own is left out: this reader expands none, and passing on what it
+// declares (outside files, say) could only surprise a later reader.
+void KeepProlog(const pugi::xml_document& xml, pugi::xml_node root, Document& d) {
+    std::string* to = &d.prolog;
+    for (pugi::xml_node n : xml.children()) {
+        if (n == root) {
+            to = &d.epilog;
+            continue;
+        }
+        if (n.type() == pugi::node_comment)
+            *to += std::string("<!--") + n.value() + "-->\n";
+        else if (n.type() == pugi::node_pi)
+            *to +=
+                std::string("<?") + n.name() + (*n.value() != '\0' ? " " : "") + n.value() + "?>\n";
+        else if (n.type() == pugi::node_doctype && std::strchr(n.value(), '[') == nullptr)
+            *to += std::string("<!DOCTYPE ") + n.value() + ">\n";
+    }
+}
+
 // Reads the text in `data` (parsed in place, so changed) into a document;
 // data[size] is a NUL the parser may use. `file` owns `data`: the document
 // may keep it. `position` gives the line and column of an offset of the
@@ -1751,11 +1772,11 @@ bool ReadBuffer(doc::DocStore& store, std::shared_ptr<const void> file, char* da
         }
     }
     pugi::xml_document xml;
-    const pugi::xml_parse_result r =
-        xml.load_buffer_inplace(data, size + 1,
-                                pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                                    pugi::parse_ws_pcdata | pugi::parse_comments,
-                                pugi::encoding_utf8);
+    const pugi::xml_parse_result r = xml.load_buffer_inplace(
+        data, size + 1,
+        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata |
+            pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype,
+        pugi::encoding_utf8);
     if (!r) {
         error.message =
             name + ":" + position(r.offset) + ": not well-formed XML: " + r.description();
@@ -1778,6 +1799,7 @@ bool ReadBuffer(doc::DocStore& store, std::shared_ptr<const void> file, char* da
         return false;
     }
     reader.settleKeptText();
+    KeepProlog(xml, root, *d);
     d->pending = {}; // a freshly opened document has nothing to undo
     if (!reader.unsupported().empty()) {
         error.warning = name + ": warning: style sheet: not applied here, left to other viewers: ";

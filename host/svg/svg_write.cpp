@@ -1319,6 +1319,7 @@ void Writer::layer(const doc::LayerNode* l) {
 
 std::string Writer::run() {
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ += d_.prolog;
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:vtg=\"urn:vertigon:host\"";
     bool hasSize = false, hasEditor = false, hasViews = false;
     for (const auto& [k, v] : d_.rootExtra) {
@@ -1396,6 +1397,7 @@ std::string Writer::run() {
     if (!paintDefs_.empty())
         out_.insert(paintAt, "  <defs vtg:kind=\"paint\">\n" + paintDefs_ + "  </defs>\n");
     out_ += "</svg>\n";
+    out_ += d_.epilog;
     return std::move(out_);
 }
 

@@ -144,6 +144,34 @@ TEST(Svg, SymbolPartsKeepTheirOrder) {
     EXPECT_EQ(WriteSvgText(*again), first);
 }
 
+// What stands around the root element comes back in its order: the
+// document type, a style sheet's processing instruction, comments (the
+// editor's "Created with" line) and what follows the root. A document type
+// with declarations of its own is left out.
+TEST(Svg, WhatStandsAroundTheRootComesBack) {
+    const std::string prolog = "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+                               "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+                               "<?xml-stylesheet type=\"text/css\" href=\"a.css\"?>\n"
+                               "<!-- Created with Inkscape (http://www.inkscape.org/) -->\n";
+    DocStore store;
+    Document* d =
+        Read(store, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n" + prolog +
+                        Svg("<rect id=\"r\" width=\"9\" height=\"9\"/>") + "\n<!-- the end -->\n");
+    ASSERT_NE(d, nullptr);
+    const std::string saved = WriteSvgText(*d);
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + prolog + "<svg ", 0), 0u)
+        << saved;
+    EXPECT_NE(saved.find("</svg>\n<!-- the end -->\n"), std::string::npos) << saved;
+    Document* back = Read(store, saved);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(WriteSvgText(*back), saved);
+
+    Document* declared = Read(store, "<!DOCTYPE svg [<!ENTITY e \"x\">]>\n" +
+                                         Svg("<rect width=\"9\" height=\"9\"/>"));
+    ASSERT_NE(declared, nullptr);
+    EXPECT_EQ(WriteSvgText(*declared).find("DOCTYPE"), std::string::npos);
+}
+
 // The art of a symbol that nothing changed is written as the file had it,
 // under a turned group too, rather than made again with rounding noise.
 TEST(Svg, SymbolArtComesBackAsWritten) {
