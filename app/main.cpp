@@ -319,6 +319,8 @@ int WithPlugin(const std::string& pluginPath, bool verbose, bool quiet, const st
     hostapp::Host host;
     FaultInjection faults(host);
     host.setVerbose(verbose);
+    // Quiet: an alert that stops the work comes back as the error line.
+    host.user().setEcho(!quiet);
     if (auto error = StartPlugin(host, pluginPath); !error.empty())
         return Fail(error);
     const int status = work(host);
