@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
+#include <string_view>
 
 #include "host/doc/art.hpp"
 #include "host/svg/path_data.hpp"
@@ -603,46 +605,29 @@ bool FilePaint(int32_t on, const VtgColor& c) {
                        (c.kind == kVtgColorPattern && c.pattern == nullptr));
 }
 
-// Whether a kept attribute of a path still applies: a kept fill or stroke
-// reference only while the style's paint is that reference.
 // Attributes from which an editor such as Inkscape draws a shape again
 // (stars and polygons, arcs, spirals, path effects, connectors) or edits
 // its nodes: once a path's geometry is written anew they no longer describe
 // it, and an editor that trusted them would show the old shape.
-bool ShapeParameter(const std::string& name) {
-    static const std::set<std::string, std::less<>> kNames = {"sodipodi:type",
-                                                              "sodipodi:cx",
-                                                              "sodipodi:cy",
-                                                              "sodipodi:rx",
-                                                              "sodipodi:ry",
-                                                              "sodipodi:r1",
-                                                              "sodipodi:r2",
-                                                              "sodipodi:arg1",
-                                                              "sodipodi:arg2",
-                                                              "sodipodi:sides",
-                                                              "sodipodi:start",
-                                                              "sodipodi:end",
-                                                              "sodipodi:open",
-                                                              "sodipodi:arc-type",
-                                                              "sodipodi:expansion",
-                                                              "sodipodi:revolution",
-                                                              "sodipodi:radius",
-                                                              "sodipodi:argument",
-                                                              "sodipodi:t0",
-                                                              "sodipodi:nodetypes",
-                                                              "inkscape:flatsided",
-                                                              "inkscape:rounded",
-                                                              "inkscape:randomized",
-                                                              "inkscape:original-d",
-                                                              "inkscape:path-effect",
-                                                              "inkscape:connector-type",
-                                                              "inkscape:connection-start",
-                                                              "inkscape:connection-end",
-                                                              "inkscape:connection-start-point",
-                                                              "inkscape:connection-end-point"};
-    return kNames.count(name) != 0;
+bool ShapeParameter(std::string_view name) {
+    static constexpr std::string_view kSodipodi[] = {
+        "type", "cx",        "cy",         "rx",     "ry",       "r1",       "r2",
+        "arg1", "arg2",      "sides",      "start",  "end",      "open",     "arc-type",
+        "t0",   "expansion", "revolution", "radius", "argument", "nodetypes"};
+    static constexpr std::string_view kInkscape[] = {
+        "flatsided",           "rounded",        "randomized",
+        "original-d",          "path-effect",    "connector-type",
+        "connection-start",    "connection-end", "connection-start-point",
+        "connection-end-point"};
+    const auto among = [&](std::string_view prefix, const auto& names) {
+        return name.starts_with(prefix) && std::find(std::begin(names), std::end(names),
+                                                     name.substr(prefix.size())) != std::end(names);
+    };
+    return among("sodipodi:", kSodipodi) || among("inkscape:", kInkscape);
 }
 
+// Whether a kept attribute of a path still applies: a kept fill or stroke
+// reference only while the style's paint is that reference.
 bool KeptApplies(const doc::ArtState& s, const std::string& name) {
     if (name == "fill")
         return FilePaint(s.style.fill.on, s.style.fill.color);
