@@ -539,9 +539,8 @@ void PointAt(const Polyline& line, double s, VtgPoint& p, double& angle) {
 }
 
 // Lays the glyphs of a chunk on a path, each turned with the path at its
-// middle; a glyph whose middle lies off the path is not drawn, nor are
-// those of a path that cannot be found.
-// Returns the number of glyphs left out.
+// middle; a glyph whose middle lies off the path is left out, as are those
+// of a path that cannot be found. Returns the number left out.
 size_t LayOnPath(const doc::ArtNode& text, const Chunk& chunk, std::vector<GlyphOutline>& glyphs,
                  size_t first, const std::vector<std::pair<double, double>>& placed) {
     const size_t count = glyphs.size();
