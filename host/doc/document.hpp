@@ -103,6 +103,10 @@ struct ElementSource {
         std::string placement; // own: its gradientTransform as written
     };
     FilePaint fill, stroke;
+    // The file gave the element no fill or stroke (nor did its ancestors):
+    // the default shows, and a <use> of it may give its own. Written so
+    // while the art's paint is still that default.
+    bool fillUnset = false, strokeUnset = false;
 };
 
 // Everything undo saves and restores of one art object.

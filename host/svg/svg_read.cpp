@@ -56,6 +56,7 @@ struct Inherited {
     double dashOffset = 0;
     bool evenOdd = false;
     std::string fillOpacity, strokeOpacity;
+    bool fillSet = false, strokeSet = false; // the element or an ancestor gives the paint
     // The properties a style sheet gave the element or its ancestors.
     std::vector<std::string> sheet;
 };
@@ -300,6 +301,7 @@ bool Reader::style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& 
                 c = inh.current;
             }
             (k == "fill" ? inh.fillKind : inh.strokeKind) = kind;
+            (k == "fill" ? inh.fillSet : inh.strokeSet) = true;
             if (kind == PaintKind::Color)
                 (k == "fill" ? inh.fill : inh.stroke) = c;
             (k == "fill" ? inh.fillUrl : inh.strokeUrl) = kind == PaintKind::Url ? val : "";
@@ -917,7 +919,8 @@ std::vector<doc::XmlAttr> Kept(pugi::xml_node e, bool keepStyle) {
     std::vector<doc::XmlAttr> out;
     for (pugi::xml_attribute a : e.attributes()) {
         const std::string n = a.name();
-        if (n == "id" || n == "transform" || IsVtg(a.name()))
+        // The art's opacity is the model's, written with its flags.
+        if (n == "id" || n == "transform" || n == "opacity" || IsVtg(a.name()))
             continue;
         if (!keepStyle && (n == "style" || StyleProperty(n)))
             continue;
@@ -1169,6 +1172,8 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         }
         auto src = source(e, true, local);
         src->sheet = inh.sheet;
+        src->fillUnset = !inh.fillSet;
+        src->strokeUnset = !inh.strokeSet;
         src->fill = std::move(fillPaint);
         src->stroke = std::move(strokePaint);
         if (!compound) {

@@ -736,14 +736,23 @@ void Writer::style(const ArtNode* a, double k, const VtgMatrix& toElement) {
     sheetStyle_.clear();
     // A gradient of the file that nothing changed stays the file's.
     const doc::ElementSource* src = a->s.source.get();
-    paintOf(a, "fill", src != nullptr ? filePaint(a, src->fill, s.fill.on, s.fill.color) : nullptr,
-            s.fill.on, s.fill.color);
+    // Paint the file left unset stays unset while it is the default (black
+    // fill, no stroke), so that a <use> of the element can still paint it.
+    const VtgColor& f = s.fill.color;
+    const bool defaultFill = s.fill.on != 0 && f.kind == kVtgColorRGB && f.c[0] == 0 &&
+                             f.c[1] == 0 && f.c[2] == 0 && f.gradient == nullptr &&
+                             f.pattern == nullptr;
+    if (!(src != nullptr && src->fillUnset && defaultFill))
+        paintOf(a, "fill",
+                src != nullptr ? filePaint(a, src->fill, s.fill.on, s.fill.color) : nullptr,
+                s.fill.on, s.fill.color);
     prop("fill-rule", s.fill.evenOdd != 0 ? "evenodd" : "nonzero", s.fill.evenOdd == 0);
     if (s.fill.overprint != 0)
         attr("vtg:fill-overprint", "1");
-    paintOf(a, "stroke",
-            src != nullptr ? filePaint(a, src->stroke, s.stroke.on, s.stroke.color) : nullptr,
-            s.stroke.on, s.stroke.color);
+    if (!(src != nullptr && src->strokeUnset && s.stroke.on == 0))
+        paintOf(a, "stroke",
+                src != nullptr ? filePaint(a, src->stroke, s.stroke.on, s.stroke.color) : nullptr,
+                s.stroke.on, s.stroke.color);
     if (s.stroke.overprint != 0)
         attr("vtg:stroke-overprint", "1");
     if (!(s.stroke.width >= 0))

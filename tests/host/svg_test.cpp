@@ -172,6 +172,38 @@ TEST(Svg, WhatStandsAroundTheRootComesBack) {
     EXPECT_EQ(WriteSvgText(*declared).find("DOCTYPE"), std::string::npos);
 }
 
+// A path the file gives no paint (nor do its ancestors) is written without
+// one while its paint is the default, so that a <use> of it can still paint
+// it (the editor's clones with unset fill); paint a feature sets, or one a
+// group handed down, is written.
+TEST(Svg, UnsetPaintStaysUnset) {
+    DocStore store;
+    Document* d = Read(store, Svg("<path id=\"bare\" d=\"M0 0 L9 9\"/>"
+                                  "<g fill=\"red\"><path id=\"given\" d=\"M0 0 L9 9\"/></g>"
+                                  "<use href=\"#bare\" fill=\"yellow\"/>"));
+    ASSERT_NE(d, nullptr);
+    const auto tagOf = [](const std::string& text, const std::string& id) {
+        const size_t at = text.find("id=\"" + id + "\"");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('>', at) - at);
+    };
+    hostapp::doc::TransformArt(Find(*d, "bare"), {1, 0, 0, 1, 2, 0}, 1, kVtgTransformAll);
+    const std::string moved = WriteSvgText(*d);
+    EXPECT_EQ(tagOf(moved, "bare").find("fill"), std::string::npos) << moved;
+    EXPECT_EQ(tagOf(moved, "bare").find("stroke"), std::string::npos) << moved;
+    EXPECT_NE(tagOf(moved, "given").find("fill=\"#ff0000\""), std::string::npos) << moved;
+    Document* back = Read(store, moved);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(WriteSvgText(*back), moved);
+
+    ArtNode* bare = Find(*d, "bare");
+    bare->s.style.fill.color.c[0] = 1;
+    bare->s.style.stroke.on = 1;
+    bare->s.style.stroke.color = bare->s.style.fill.color;
+    const std::string painted = WriteSvgText(*d);
+    EXPECT_NE(tagOf(painted, "bare").find("fill=\"#ff0000\""), std::string::npos) << painted;
+    EXPECT_NE(tagOf(painted, "bare").find("stroke=\"#ff0000\""), std::string::npos) << painted;
+}
+
 // The art of a symbol that nothing changed is written as the file had it,
 // under a turned group too, rather than made again with rounding noise.
 TEST(Svg, SymbolArtComesBackAsWritten) {
