@@ -204,6 +204,28 @@ TEST(Svg, UnsetPaintStaysUnset) {
     EXPECT_NE(tagOf(painted, "bare").find("stroke=\"#ff0000\""), std::string::npos) << painted;
 }
 
+// An element kept with its attributes (use, image, text) carries its
+// opacity once: as the art's, however the file gave it.
+TEST(Svg, OpacityIsWrittenOnce) {
+    DocStore store;
+    Document* d = Read(store, Svg("<path id=\"p\" d=\"M0 0 L9 9\"/>"
+                                  "<use id=\"a\" href=\"#p\" opacity=\"0.85000\"/>"
+                                  "<use id=\"b\" href=\"#p\" style=\"opacity:0.4\"/>"
+                                  "<text id=\"c\" opacity=\"0.5\" x=\"1\" y=\"9\">t</text>"));
+    ASSERT_NE(d, nullptr);
+    const std::string saved = WriteSvgText(*d);
+    for (const char* id : {"a", "b", "c"}) {
+        const size_t at = saved.find("id=\"" + std::string(id) + "\"");
+        ASSERT_NE(at, std::string::npos) << id;
+        const std::string tag = saved.substr(at, saved.find('>', at) - at);
+        EXPECT_EQ(tag.find(" opacity="), tag.rfind(" opacity=")) << tag;
+    }
+    Document* back = Read(store, saved);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Find(*back, "a")->s.opacity, 0.85);
+    EXPECT_EQ(WriteSvgText(*back), saved);
+}
+
 // The art of a symbol that nothing changed is written as the file had it,
 // under a turned group too, rather than made again with rounding noise.
 TEST(Svg, SymbolArtComesBackAsWritten) {
