@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "host/doc/art.hpp"
 #include "host/svg/svg.hpp"
 #include "support/svg_text.hpp"
@@ -121,6 +123,79 @@ TEST(SvgEditor, FixturesReopenByteIdenticallyRenderTheSameAndKeepIdsUnique) {
         // computed again; nothing more.
         EXPECT_LE(largest, 8);
         EXPECT_LE(differing, before.rgba.size() / 4 / 1000);
+    }
+}
+
+// The number of elements of well-formed XML text that repeat an attribute
+// (which XML forbids, though a lenient reader may take it).
+size_t RepeatedAttributes(const std::string& xml) {
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str()))
+        return 1;
+    size_t repeated = 0;
+    struct Walker : pugi::xml_tree_walker {
+        size_t* count;
+        bool for_each(pugi::xml_node& n) override {
+            std::set<std::string> names;
+            for (pugi::xml_attribute a : n.attributes())
+                if (!names.insert(a.name()).second) {
+                    ++*count;
+                    break;
+                }
+            return true;
+        }
+    } walker;
+    walker.count = &repeated;
+    doc.traverse(walker);
+    return repeated;
+}
+
+// The drawings Inkscape ships as examples, where it is installed: each
+// opens, saves as XML that repeats no attribute, saves the same once
+// reopened, and shows as it did.
+TEST(SvgEditor, InkscapesExamplesComeBackAsTheyWere) {
+    const std::filesystem::path dir = "/usr/share/inkscape/examples";
+    if (!std::filesystem::is_directory(dir) || !HaveRenderer())
+        GTEST_SKIP() << "Inkscape's examples or rsvg-convert are not installed";
+    const std::filesystem::path unpacked =
+        std::filesystem::temp_directory_path() / "vtg_editor_test" / "unpacked.svg";
+    std::filesystem::create_directories(unpacked.parent_path());
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().extension() == ".svg" || entry.path().extension() == ".svgz")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.stem().string();
+        SCOPED_TRACE(name);
+        std::string original;
+        if (file.extension() == ".svgz") {
+            const std::string cmd =
+                "gzip -dc '" + file.string() + "' > '" + unpacked.string() + "'";
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+            original = Slurp(unpacked.string());
+        } else {
+            original = Slurp(file.string());
+        }
+        DocStore store;
+        Document* d = Read(store, original);
+        ASSERT_NE(d, nullptr);
+        const std::string saved = WriteSvgText(*d);
+        EXPECT_EQ(RepeatedAttributes(saved), 0u);
+        Document* back = Read(store, saved);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(WriteSvgText(*back), saved);
+        Picture before, after;
+        if (!Render(original, "example." + name + ".in", before))
+            continue; // a drawing rsvg-convert cannot show
+        ASSERT_TRUE(Render(saved, "example." + name + ".out", after));
+        ASSERT_EQ(before.width, after.width);
+        ASSERT_EQ(before.height, after.height);
+        int largest = 0;
+        size_t differing = 0;
+        Compare(before, after, largest, differing);
+        // Anti-aliasing may move where a path's numbers were computed again.
+        EXPECT_LE(differing, before.rgba.size() / 4 / 500) << "largest difference " << largest;
     }
 }
 
