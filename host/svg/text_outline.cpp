@@ -476,8 +476,9 @@ bool PathInTextSpace(const doc::ArtNode& text, const std::string& id, Polyline& 
     const doc::ArtNode* found = nullptr;
     if (text.document == nullptr || id.empty())
         return false;
+    // A live object's parts too: the path may be the source of one.
     for (doc::LayerNode* l : text.document->layers)
-        doc::Walk(l->group, false, [&](doc::ArtNode* a) {
+        doc::Walk(l->group, true, [&](doc::ArtNode* a) {
             if (found == nullptr && a->s.name == id &&
                 (a->s.kind == kVtgArtPath || a->s.kind == kVtgArtCompoundPath))
                 found = a;

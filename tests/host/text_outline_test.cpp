@@ -210,6 +210,15 @@ TEST(TextOutline, TextOnAPathStandsOnIt) {
                            "<textPath href=\"#flat\" startOffset=\"50%\">Along</textPath>"));
     EXPECT_NEAR((middle.left + middle.right) / 2, 10 + 290 / 2.0, 1.0);
 
+    // The path may be the source of a live object, hidden in its parts.
+    size_t inLive = 0;
+    Bounds("<g vtg:kind=\"plugin\" vtg:group=\"G\" vtg:data-version=\"1 0\" vtg:data=\"\">"
+           "<g vtg:part=\"edit\" display=\"none\">" +
+               flat + "</g><g vtg:part=\"result\"/></g>" +
+               Text("", "<textPath href=\"#flat\">Along</textPath>"),
+           &inLive);
+    EXPECT_EQ(inLive, plainCount);
+
     // A path too short for all, or none at all.
     const std::string shortPath = "<path id=\"s\" d=\"M10 100 L30 100\"/>";
     Bounds(shortPath + Text("", "<textPath href=\"#s\">Along</textPath>"), &count);
