@@ -97,6 +97,17 @@ bool FirstNumber(const std::string& text, double& out) {
     return std::isfinite(out);
 }
 
+// The properties of a span: those handed down, with its own font and paint.
+FontProps SpanProps(const FontProps& inherited, const std::vector<XmlAttr>& attrs) {
+    FontProps own = inherited;
+    ApplyProps(own, [&](const std::string& n) { return FromAttributes(attrs, n); });
+    if (std::string v = FromAttributes(attrs, "fill"); !v.empty())
+        own.fill = v;
+    if (std::string v = FromAttributes(attrs, "stroke"); !v.empty())
+        own.stroke = v;
+    return own;
+}
+
 // --- the text's content ----------------------------------------------------------
 
 struct Run {
@@ -136,12 +147,7 @@ public:
                 textPath(c, attrs, props);
                 continue;
             }
-            FontProps own = props;
-            ApplyProps(own, [&](const std::string& n) { return FromAttributes(attrs, n); });
-            if (std::string v = FromAttributes(attrs, "fill"); !v.empty())
-                own.fill = v;
-            if (std::string v = FromAttributes(attrs, "stroke"); !v.empty())
-                own.stroke = v;
+            const FontProps own = SpanProps(props, attrs);
             double x = 0, y = 0;
             const bool hasX = FirstNumber(FromAttributes(attrs, "x"), x);
             const bool hasY = FirstNumber(FromAttributes(attrs, "y"), y);
@@ -182,12 +188,7 @@ private:
     // A text on a path: its characters in a chunk of their own, laid along
     // the path; what follows continues from where the chunk before it ended.
     void textPath(pugi::xml_node e, const std::vector<XmlAttr>& attrs, const FontProps& props) {
-        FontProps own = props;
-        ApplyProps(own, [&](const std::string& n) { return FromAttributes(attrs, n); });
-        if (std::string v = FromAttributes(attrs, "fill"); !v.empty())
-            own.fill = v;
-        if (std::string v = FromAttributes(attrs, "stroke"); !v.empty())
-            own.stroke = v;
+        const FontProps own = SpanProps(props, attrs);
         std::string href = FromAttributes(attrs, "href");
         if (href.empty())
             href = FromAttributes(attrs, "xlink:href");
