@@ -1749,12 +1749,15 @@ void KeepProlog(const pugi::xml_document& xml, pugi::xml_node root, Document& d)
             continue;
         }
         if (n.type() == pugi::node_comment)
-            *to += std::string("<!--") + n.value() + "-->\n";
+            AppendComment(*to, n);
         else if (n.type() == pugi::node_pi)
             *to +=
-                std::string("<?") + n.name() + (*n.value() != '\0' ? " " : "") + n.value() + "?>\n";
+                std::string("<?") + n.name() + (*n.value() != '\0' ? " " : "") + n.value() + "?>";
         else if (n.type() == pugi::node_doctype && std::strchr(n.value(), '[') == nullptr)
-            *to += std::string("<!DOCTYPE ") + n.value() + ">\n";
+            *to += std::string("<!DOCTYPE ") + n.value() + ">";
+        else
+            continue;
+        *to += '\n';
     }
 }
 
