@@ -66,11 +66,11 @@ void BM_ReadSvg100kSegments(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSvg100kSegments)->Unit(benchmark::kMillisecond);
 
-// Path data alone: 100 000 cubic pieces written to three decimals, as
-// drawing programs save them.
-void BM_ParsePathData100kSegments(benchmark::State& state) {
+// Path data of `pieces` cubic pieces written to three decimals, as drawing
+// programs save them, from the `first` on.
+std::string CubicPathData(int pieces, int first = 0) {
     std::string d = "M500 500";
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = first; i < first + pieces; ++i) {
         const double t = i * 0.01;
         const double x = 500 + 400 * std::cos(t), y = 500 + 400 * std::sin(t) * 0.7;
         char piece[96];
@@ -78,6 +78,12 @@ void BM_ParsePathData100kSegments(benchmark::State& state) {
                       x + 1.234, y - 0.5, x, y);
         d += piece;
     }
+    return d;
+}
+
+// Path data alone: 100 000 cubic pieces.
+void BM_ParsePathData100kSegments(benchmark::State& state) {
+    const std::string d = CubicPathData(100000);
     for (auto _ : state) {
         std::vector<hostapp::svg::Subpath> out;
         hostapp::svg::PathDataError error;
@@ -88,6 +94,24 @@ void BM_ParsePathData100kSegments(benchmark::State& state) {
     state.counters["segments"] = 100000;
 }
 BENCHMARK(BM_ParsePathData100kSegments)->Unit(benchmark::kMillisecond);
+
+// Checking the same amount of path data on reading, as 100 paths of 1 000
+// pieces each: what a file opened and saved again pays for its paths.
+void BM_ScanPlainPathData100kSegments(benchmark::State& state) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 100; ++i)
+        paths.push_back(CubicPathData(1000, i * 1000) + "Z");
+    for (auto _ : state) {
+        for (const std::string& d : paths) {
+            hostapp::svg::PlainPathData plain;
+            if (!hostapp::svg::ScanPlainPathData(d, plain))
+                state.SkipWithError("not plain");
+            benchmark::DoNotOptimize(plain);
+        }
+    }
+    state.counters["segments"] = 100000;
+}
+BENCHMARK(BM_ScanPlainPathData100kSegments)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

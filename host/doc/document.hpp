@@ -26,6 +26,7 @@
 #include "host/api/vtg_paint_style_suite.h"
 #include "host/api/vtg_path_suite.h"
 #include "host/api/vtg_undo_suite.h"
+#include "host/doc/segments.hpp"
 
 namespace hostapp::doc {
 
@@ -120,7 +121,7 @@ struct ArtState {
     std::string name;
 
     // Paths (and the shared style of compound paths, brushed paths, envelopes).
-    std::vector<PathSegment> segments;
+    Segments segments; // made from the file's path data on first use
     bool closed = false;
     VtgPathStyle style{};
 

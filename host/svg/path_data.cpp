@@ -1,6 +1,7 @@
 #include "host/svg/path_data.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -469,6 +470,134 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError&
     for (Subpath& sp : out)
         for (PathSegment& s : sp.segments)
             s.corner = SmoothCorner(s);
+    return true;
+}
+
+bool ScanPlainPathData(std::string_view d, PlainPathData& out) {
+    const char* p = d.data();
+    const char* const end = p + d.size();
+    const auto blanks = [&] {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f'))
+            ++p;
+    };
+    // A run of digits, eight at a time while the text lasts: a byte is a
+    // digit when it and it plus 6 both lie in 0x30..0x3F. Carries only reach
+    // the bytes after the first that is not a digit (later in the text on a
+    // little-endian machine), which do not count.
+    const auto digits = [&] {
+        for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            const uint64_t high = 0xF0F0F0F0F0F0F0F0ULL, threes = 0x3030303030303030ULL;
+            const uint64_t other =
+                ((v & high) ^ threes) | (((v + 0x0606060606060606ULL) & high) ^ threes);
+            if (other != 0) {
+                p += std::countr_zero(other) / 8;
+                return;
+            }
+        }
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+    };
+    // The points are sums of at most all the numbers (relative commands
+    // add up), reflected handles at most three times that.
+    static constexpr double kMagnitude[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    double sum = 0;
+    // One number as Scanner::number reads it; `at` gets where it starts.
+    const auto number = [&](const char*& at) {
+        blanks();
+        if (p < end && *p == ',') {
+            ++p;
+            blanks();
+        }
+        at = p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        const char* const first = p;
+        while (p < end && *p == '0')
+            ++p;
+        const char* const whole = p;
+        digits();
+        const ptrdiff_t wholeDigits = p - whole;
+        ptrdiff_t count = p - first;
+        if (p < end && *p == '.') {
+            const char* const fraction = ++p;
+            digits();
+            count += p - fraction;
+        }
+        if (count == 0 || count > 19 || wholeDigits > 9 || (p < end && (*p == 'e' || *p == 'E')))
+            return false;
+        sum += kMagnitude[wholeDigits];
+        return true;
+    };
+
+    blanks();
+    if (p == end || (*p != 'M' && *p != 'm'))
+        return false;
+    char cmd = *p++;
+    size_t segments = 0;
+    bool closed = false;
+    const char* start = nullptr; // the first point's text
+    const char* last = nullptr;  // the last anchor's, when absolute
+    for (;;) {
+        const char up = static_cast<char>(cmd & ~0x20); // ASCII upper case
+        const int arity = up == 'C'                ? 6
+                          : up == 'S' || up == 'Q' ? 4
+                          : up == 'H' || up == 'V' ? 1
+                                                   : 2;
+        const char* at = nullptr;
+        for (int i = 0; i < arity; ++i) {
+            const char* n = nullptr;
+            if (!number(n))
+                return false;
+            if (i == arity - 2)
+                at = n;
+        }
+        if (++segments > kVtgMaxSegments)
+            return false;
+        if (start == nullptr)
+            start = at;
+        last = arity > 1 && (cmd == up || segments == 1) ? at : nullptr;
+        if (up == 'M')
+            cmd = cmd == 'm' ? 'l' : 'L'; // further pairs draw lines
+        blanks();
+        if (p == end)
+            break;
+        const char c = *p;
+        if (c == 'Z' || c == 'z') {
+            ++p;
+            blanks();
+            if (p != end)
+                return false;
+            closed = true;
+            break;
+        }
+        // T is left out: a run of them reflects handles further each time.
+        if (c == 'L' || c == 'l' || c == 'H' || c == 'h' || c == 'V' || c == 'v' || c == 'C' ||
+            c == 'c' || c == 'S' || c == 's' || c == 'Q' || c == 'q') {
+            cmd = c;
+            ++p;
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            return false;
+        } // else a number: the same command again
+    }
+    out.segments = segments;
+    out.closed = closed;
+    out.bound = 3 * sum;
+    if (closed && segments > 1) {
+        // Z takes back a last anchor on the first point: the two decide.
+        if (last == nullptr)
+            return false;
+        Scanner first(std::string_view(start, static_cast<size_t>(end - start)));
+        Scanner final(std::string_view(last, static_cast<size_t>(end - last)));
+        PathDataError ignored;
+        VtgPoint a{}, b{};
+        if (!first.number(a.x, ignored) || !first.number(a.y, ignored) ||
+            !final.number(b.x, ignored) || !final.number(b.y, ignored))
+            return false;
+        if (a.x == b.x && a.y == b.y)
+            --out.segments;
+    }
     return true;
 }
 

@@ -33,6 +33,22 @@ constexpr size_t kMaxPathDataSegments = 4000000;
 // SmoothCorner. Returns false with `error` filled on a broken string.
 bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError& error);
 
+// What checking plain path data tells without reading its numbers.
+struct PlainPathData {
+    size_t segments = 0; // as many as ParsePathData makes
+    bool closed = false;
+    // No point ParsePathData makes (handles reflected by S and T included)
+    // lies further than this from the origin on either axis.
+    double bound = 0;
+};
+
+// Whether `d` is plain path data: a single subpath of M, L, H, V, C, S, Q
+// and T commands that Z ends, if anything does, and numbers of at most 19
+// digits, fewer than ten before the point, and no exponent. ParsePathData
+// reads plain data without fault. False tells nothing: most of what is not
+// plain is still good path data, which only ParsePathData decides.
+bool ScanPlainPathData(std::string_view d, PlainPathData& out);
+
 // The corner flag a reader gives a segment: 0 when both handles are out and
 // point in opposite directions (a smooth point), else 1.
 int32_t SmoothCorner(const PathSegment& s);

@@ -45,7 +45,14 @@ struct Hasher {
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
             add(v);
     }
-    void add(const std::vector<PathSegment>& g, bool closed) {
+    void add(const doc::Segments& segments, bool closed) {
+        // Segments still as their path data gave them stand for that data,
+        // which need not be parsed to tell that.
+        if (const void* read = segments.asRead()) {
+            add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(read)) * 2 + (closed ? 1 : 0));
+            return;
+        }
+        const std::vector<PathSegment>& g = segments;
         add(static_cast<uint64_t>(g.size()) * 2 + (closed ? 1 : 0));
         // Four independent chains (anchors, in handles, out handles,
         // corners), so that the processor runs them side by side.

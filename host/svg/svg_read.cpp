@@ -882,6 +882,43 @@ void MapSegments(std::vector<PathSegment>& g, const VtgMatrix& m) {
     }
 }
 
+// A path's data checked on reading, parsed when its segments are first used.
+class PendingPath final : public doc::PendingSegments {
+public:
+    PendingPath(std::shared_ptr<const doc::ElementSource> source, const VtgMatrix& ctm,
+                size_t count)
+        : source_(std::move(source)), ctm_(ctm), count_(count) {}
+
+    size_t count() const override { return count_; }
+    void load(std::vector<PathSegment>& out) const override {
+        // The "d" kept as written (settling the kept text may have moved it).
+        const auto d = std::find_if(source_->geometry.begin(), source_->geometry.end(),
+                                    [](const doc::SourceAttr& a) { return a.first == "d"; });
+        std::vector<Subpath> subs;
+        PathDataError unused;
+        if (d != source_->geometry.end() && ParsePathData(d->second, subs, unused) &&
+            subs.size() == 1) {
+            MapSegments(subs[0].segments, ctm_);
+            out = std::move(subs[0].segments);
+        }
+    }
+    // The element's source lives as long as this: its address is unique.
+    const void* token() const override { return source_.get(); }
+
+private:
+    std::shared_ptr<const doc::ElementSource> source_;
+    VtgMatrix ctm_;
+    size_t count_;
+};
+
+// Whether every point within `bound` of the origin on both axes stays in
+// range through `m`, with room to spare for rounding.
+bool StaysInRange(double bound, const VtgMatrix& m) {
+    const double x = (std::fabs(m.a) + std::fabs(m.c)) * bound + std::fabs(m.tx);
+    const double y = (std::fabs(m.b) + std::fabs(m.d)) * bound + std::fabs(m.ty);
+    return x <= kMaxCoordinate / 2 && y <= kMaxCoordinate / 2;
+}
+
 // The paint of a fill or stroke. A url names a gradient or pattern of the
 // file, which the art keeps as written: its kind without a handle.
 VtgColor PaintOf(PaintKind kind, const VtgColor& color, int32_t urlKind) {
@@ -1071,8 +1108,24 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         n == "polyline" || n == "polygon") {
         if (!style(e, inh, css, fault))
             return false;
+        const auto count = [&](size_t segments) {
+            return (segments_ += segments) <= kMaxDocumentSegments ||
+                   Fail(fault, e,
+                        "more than " + std::to_string(kMaxDocumentSegments) +
+                            " segments in the document (the limit)");
+        };
+        // Plain data of a path nothing here needs the points of is only
+        // checked now, and parsed when its segments are first used.
+        PlainPathData plain;
+        const bool later = n == "path" && kindName.empty() && inh.fillUrl.empty() &&
+                           inh.strokeUrl.empty() && !e.attribute("vtg:corners") &&
+                           !e.attribute("vtg:ends") &&
+                           ScanPlainPathData(e.attribute("d").value(), plain) &&
+                           StaysInRange(plain.bound, doc::Concat(ctm, toSvg_));
+        if (later && !count(plain.segments))
+            return false;
         std::vector<Subpath> subs;
-        if (!shape(e, subs, fault))
+        if (!later && !shape(e, subs, fault))
             return false;
         // The box a gradient's bounding-box units refer to: only needed for a paint reference.
         VtgRect userBox{};
@@ -1082,10 +1135,8 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
             MapSegments(sp.segments, ctm);
             if (sp.segments.size() > kVtgMaxSegments)
                 return Fail(fault, e, "more than 32767 segments in one path");
-            if ((segments_ += sp.segments.size()) > kMaxDocumentSegments)
-                return Fail(fault, e,
-                            "more than " + std::to_string(kMaxDocumentSegments) +
-                                " segments in the document (the limit)");
+            if (!count(sp.segments.size()))
+                return false;
             for (const PathSegment& g : sp.segments)
                 for (VtgPoint p : {g.anchor, g.in, g.out})
                     if (const VtgPoint q = Map(toSvg_, p); !InRange(q.x) || !InRange(q.y))
@@ -1176,7 +1227,11 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         src->strokeUnset = !inh.strokeSet;
         src->fill = std::move(fillPaint);
         src->stroke = std::move(strokePaint);
-        if (!compound) {
+        if (later) {
+            art->s.segments =
+                doc::Segments(std::make_shared<PendingPath>(src, ctm, plain.segments));
+            art->s.closed = plain.closed;
+        } else if (!compound) {
             if (!subs.empty()) {
                 art->s.segments = std::move(subs[0].segments);
                 art->s.closed = subs[0].closed;

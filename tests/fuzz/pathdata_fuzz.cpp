@@ -1,6 +1,7 @@
 // A libFuzzer target for the path-data reader (the "d" attribute): any text
 // either gives an error pointing into it, or subpaths whose written form
-// reads back and writes the same text again.
+// reads back and writes the same text again. Text the check on reading
+// finds plain reads without fault into the path that check foretold.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -44,13 +45,31 @@ std::string Write(const std::vector<Subpath>& paths) {
     return d;
 }
 
+// What ScanPlainPathData foretold of `d` must be what ParsePathData makes.
+void CheckPlain(const std::string& d, bool parsed, const std::vector<Subpath>& paths) {
+    hostapp::svg::PlainPathData plain;
+    if (!hostapp::svg::ScanPlainPathData(d, plain))
+        return;
+    if (!parsed)
+        Fault("plain path data does not read", d);
+    if (paths.size() != 1 || paths[0].segments.size() != plain.segments ||
+        paths[0].closed != plain.closed)
+        Fault("plain path data reads as another path than foretold", d);
+    for (const PathSegment& s : paths[0].segments)
+        for (VtgPoint p : {s.anchor, s.in, s.out})
+            if (!(std::fabs(p.x) <= plain.bound && std::fabs(p.y) <= plain.bound))
+                Fault("plain path data reads beyond its bound", d);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string d(reinterpret_cast<const char*>(data), size);
     std::vector<Subpath> paths;
     hostapp::svg::PathDataError error;
-    if (!hostapp::svg::ParsePathData(d, paths, error)) {
+    const bool parsed = hostapp::svg::ParsePathData(d, paths, error);
+    CheckPlain(d, parsed, paths);
+    if (!parsed) {
         if (error.offset > d.size() || error.reason.empty())
             Fault("a refused path gave no place or reason", error.reason);
         return 0;

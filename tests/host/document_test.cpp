@@ -103,7 +103,7 @@ TEST_F(DocumentTest, DeletedAndForeignHandlesGiveDeadHandle) {
     ASSERT_EQ(host_->docs().art(q, square), kNoErr);
     host_->docs().close(host_->docs().current());
     EXPECT_EQ(art->GetArtKind(q, &kind), kDeadHandleErr);
-    EXPECT_EQ(square->s.segments.capacity(), 0u);
+    EXPECT_EQ(square->s.segments.vec().capacity(), 0u);
 }
 
 TEST_F(DocumentTest, PaintOrdersPlaceArt) {

@@ -188,6 +188,77 @@ TEST(SvgPathGrammar, SegmentsOfOnePathAreLimited) {
     }
 }
 
+// The check on reading: plain data is what ParsePathData reads without
+// fault into one subpath of the foretold length, each point within the
+// bound; the rest is left to ParsePathData (good or broken).
+TEST(SvgPathGrammar, PlainDataIsForetoldWithoutReadingItsNumbers) {
+    struct Case {
+        const char* d;
+        bool plain;
+        size_t segments = 0;
+        bool closed = false;
+    };
+    const Case cases[] = {
+        {"M1 2 C3 4 5 6 7 8Z", true, 2, true},
+        {" M0,0 L10,0 , 10,10 L0 0 z ", true, 3, true}, // Z takes back the last anchor
+        {"M0 0 L10 0 L10 10 L0 0.000001Z", true, 4, true},
+        {"m5 5 l10 0 L5 5z", true, 2, true}, // a first m is absolute
+        {"M0 0 10 0 10 10", true, 3, false}, // implicit lines
+        {"m0 0 10 0 -10 10", true, 3, false},
+        {"M0 0 H5 V5 h-5 v-5", true, 5, false},
+        {"M-.5 +.5 S1 1 2 2 Q3 3 4 4 c1 1 2 2 3 3 s1 1 2 2 q1 1 2 2", true, 6, false},
+        {"M0 0 1.5.5", true, 2, false}, // two numbers
+        {"M0 0Z", true, 1, true},
+        {"M999999999.9 0 L0 0", true, 2, false},
+        {"M0 0 L0.000000000000000001 1", true, 2, false}, // 19 digits
+        // Good data that is not plain.
+        {"m0 0 l10 0 l0 10 l-10 -10z", false}, // a relative last anchor before Z
+        {"M0 0 H5 V5 H0 V0 Z", false},         // so is one of H or V
+        {"M0 0 A1 1 0 0 1 2 2", false},
+        {"M0 0 Q1 1 2 2 T3 3", false},
+        {"M0 0 L1 1 Z M2 2 L3 3", false},
+        {"M0 0 L1 1 Z L2 2", false},
+        {"M0 0 L1 1 Z Z", false},
+        {"M1e3 0 L0 0", false},
+        {"M1000000000 0 L0 0", false},
+        {"M0 0 L0.0000000000000000001 1", false}, // 20 digits
+        {"", false},
+        // Broken data.
+        {"L1 1", false},
+        {"M0 0 L1", false},
+        {"M0 0 L1 1,", false},
+        {"M0 0 L1 1, L2 2", false},
+        {"M0 0,, 1 1", false},
+        {"M0 0 L. 1", false},
+        {"M0 0 X1 1", false},
+        {"M0 0 L1 1 #", false},
+    };
+    for (const Case& c : cases) {
+        hostapp::svg::PlainPathData plain;
+        ASSERT_EQ(hostapp::svg::ScanPlainPathData(c.d, plain), c.plain) << c.d;
+        if (!c.plain)
+            continue;
+        EXPECT_EQ(plain.segments, c.segments) << c.d;
+        EXPECT_EQ(plain.closed, c.closed) << c.d;
+        std::vector<Subpath> out;
+        PathDataError err;
+        ASSERT_TRUE(ParsePathData(c.d, out, err)) << c.d;
+        ASSERT_EQ(out.size(), 1u) << c.d;
+        EXPECT_EQ(out[0].segments.size(), plain.segments) << c.d;
+        EXPECT_EQ(out[0].closed, plain.closed) << c.d;
+        for (const PathSegment& g : out[0].segments)
+            for (VtgPoint p : {g.anchor, g.in, g.out})
+                EXPECT_TRUE(std::fabs(p.x) <= plain.bound && std::fabs(p.y) <= plain.bound) << c.d;
+    }
+    // A subpath longer than a path may be is left to the reader's refusal.
+    std::string lines = "M0 0";
+    for (int i = 1; i < kVtgMaxSegments; ++i)
+        lines += " 1 1";
+    hostapp::svg::PlainPathData plain;
+    EXPECT_TRUE(hostapp::svg::ScanPlainPathData(lines, plain));
+    EXPECT_FALSE(hostapp::svg::ScanPlainPathData(lines + " 2 2", plain));
+}
+
 // How numbers are cut from the text: the longest prefix of the number
 // grammar (an exponent only with digits), each to the nearest double;
 // what is not a number is refused where it stands.

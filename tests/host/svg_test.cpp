@@ -642,6 +642,43 @@ TEST(Svg, ForeignClipsFollowTheArtThatKeepsThem) {
     }
 }
 
+// Plain path data is parsed when its points are first used, into the
+// points reading it at once gives, and the path is written as read until
+// its points change.
+TEST(Svg, PathDataIsReadOnFirstUse) {
+    // The same points twice: plain data, and data that is read at once (its
+    // last point relative).
+    const char* plainData = "M10 20 C12 22 14 26 18 30 L40 30 Z";
+    const std::string text = Svg(
+        std::string("<g transform=\"translate(5 7) rotate(30)\">") + "<path id=\"plain\" d=\"" +
+        plainData + "\"/>" + "<path id=\"eager\" d=\"M10 20 C12 22 14 26 18 30 l22 0 z\"/></g>");
+    DocStore store;
+    Document* d = Read(store, text);
+    ASSERT_NE(d, nullptr);
+    ArtNode* plain = Find(*d, "plain");
+    const ArtNode* eager = Find(*d, "eager");
+    ASSERT_TRUE(plain->s.segments.pending());
+    ASSERT_FALSE(eager->s.segments.pending());
+    EXPECT_EQ(plain->s.segments.size(), 3u); // known before parsing
+    EXPECT_TRUE(plain->s.closed);
+    const hostapp::doc::ArtState asRead = plain->s;
+    EXPECT_EQ(AttributeOf(WriteSvgText(*d), "plain", "d"), plainData);
+    EXPECT_TRUE(plain->s.segments.pending()); // saving did not parse it
+
+    const std::vector<PathSegment>& made = plain->s.segments;
+    const std::vector<PathSegment>& want = eager->s.segments;
+    ASSERT_EQ(made.size(), want.size());
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(std::memcmp(&made[i], &want[i], sizeof(PathSegment)), 0) << "segment " << i;
+    EXPECT_EQ(AttributeOf(WriteSvgText(*d), "plain", "d"), plainData); // looked at, not changed
+
+    plain->s.segments[1].anchor.x += 1;
+    EXPECT_NE(AttributeOf(WriteSvgText(*d), "plain", "d"), plainData);
+    plain->s = asRead; // as undo puts it back
+    EXPECT_EQ(AttributeOf(WriteSvgText(*d), "plain", "d"), plainData);
+    EXPECT_TRUE(plain->s.segments.pending());
+}
+
 TEST(Svg, BadInputGivesOneErrorWithFileAndPosition) {
     struct Case {
         const char* text;
