@@ -1,6 +1,7 @@
 #include "host/svg/path_data.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,10 @@
 #include <utility>
 
 #include <fmt/format.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hostapp::svg {
 
@@ -473,129 +478,238 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError&
     return true;
 }
 
-bool ScanPlainPathData(std::string_view d, PlainPathData& out) {
-    const char* p = d.data();
-    const char* const end = p + d.size();
-    const auto blanks = [&] {
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f'))
-            ++p;
-    };
-    // A run of digits, eight at a time while the text lasts: a byte is a
-    // digit when it and it plus 6 both lie in 0x30..0x3F. Carries only reach
-    // the bytes after the first that is not a digit (later in the text on a
-    // little-endian machine), which do not count.
-    const auto digits = [&] {
-        for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
-            uint64_t v;
-            std::memcpy(&v, p, 8);
-            const uint64_t high = 0xF0F0F0F0F0F0F0F0ULL, threes = 0x3030303030303030ULL;
-            const uint64_t other =
-                ((v & high) ^ threes) | (((v + 0x0606060606060606ULL) & high) ^ threes);
-            if (other != 0) {
-                p += std::countr_zero(other) / 8;
-                return;
-            }
-        }
-        while (p < end && *p >= '0' && *p <= '9')
-            ++p;
-    };
-    // The points are sums of at most all the numbers (relative commands
-    // add up), reflected handles at most three times that.
-    static constexpr double kMagnitude[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    double sum = 0;
-    // One number as Scanner::number reads it; `at` gets where it starts.
-    const auto number = [&](const char*& at) {
-        blanks();
-        if (p < end && *p == ',') {
-            ++p;
-            blanks();
-        }
-        at = p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        const char* const first = p;
-        while (p < end && *p == '0')
-            ++p;
-        const char* const whole = p;
-        digits();
-        const ptrdiff_t wholeDigits = p - whole;
-        ptrdiff_t count = p - first;
-        if (p < end && *p == '.') {
-            const char* const fraction = ++p;
-            digits();
-            count += p - fraction;
-        }
-        if (count == 0 || count > 19 || wholeDigits > 9 || (p < end && (*p == 'e' || *p == 'E')))
-            return false;
-        sum += kMagnitude[wholeDigits];
-        return true;
-    };
+namespace {
 
-    blanks();
-    if (p == end || (*p != 'M' && *p != 'm'))
-        return false;
-    char cmd = *p++;
-    size_t segments = 0;
-    bool closed = false;
-    const char* start = nullptr; // the first point's text
-    const char* last = nullptr;  // the last anchor's, when absolute
-    for (;;) {
-        const char up = static_cast<char>(cmd & ~0x20); // ASCII upper case
-        const int arity = up == 'C'                ? 6
-                          : up == 'S' || up == 'Q' ? 4
-                          : up == 'H' || up == 'V' ? 1
-                                                   : 2;
-        const char* at = nullptr;
-        for (int i = 0; i < arity; ++i) {
-            const char* n = nullptr;
-            if (!number(n))
-                return false;
-            if (i == arity - 2)
-                at = n;
-        }
-        if (++segments > kVtgMaxSegments)
-            return false;
-        if (start == nullptr)
-            start = at;
-        last = arity > 1 && (cmd == up || segments == 1) ? at : nullptr;
-        if (up == 'M')
-            cmd = cmd == 'm' ? 'l' : 'L'; // further pairs draw lines
-        blanks();
-        if (p == end)
-            break;
-        const char c = *p;
-        if (c == 'Z' || c == 'z') {
-            ++p;
-            blanks();
-            if (p != end)
-                return false;
-            closed = true;
-            break;
-        }
-        // T is left out: a run of them reflects handles further each time.
-        if (c == 'L' || c == 'l' || c == 'H' || c == 'h' || c == 'V' || c == 'v' || c == 'C' ||
-            c == 'c' || c == 'S' || c == 's' || c == 'Q' || c == 'q') {
-            cmd = c;
-            ++p;
-        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-            return false;
-        } // else a number: the same command again
+// Where each kind of character of the path data grammar lies in a block of
+// 64 characters: bit i stands for character i.
+struct PathChars {
+    uint64_t digit = 0, point = 0, sign = 0, comma = 0, blank = 0, command = 0, other = 0;
+};
+
+// The commands plain data may use, either case; numbers; separators.
+enum CharKind : uint8_t { kOther, kDigit, kPoint, kSign, kComma, kBlank, kCommand };
+
+constexpr std::array<uint8_t, 256> MakeCharKinds() {
+    std::array<uint8_t, 256> k{};
+    for (int c = '0'; c <= '9'; ++c)
+        k[c] = kDigit;
+    k['.'] = kPoint;
+    k['+'] = k['-'] = kSign;
+    k[','] = kComma;
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\f'})
+        k[c] = kBlank;
+    for (unsigned char c : {'M', 'L', 'H', 'V', 'C', 'S', 'Q', 'Z'})
+        k[c] = k[c | 0x20] = kCommand;
+    return k;
+}
+constexpr std::array<uint8_t, 256> kCharKinds = MakeCharKinds();
+
+// Classifies `count` characters (at most 64) one at a time; the rest of
+// the block counts as blanks.
+void ClassifyEach(const char* p, size_t count, PathChars& c) {
+    uint64_t* const kinds[] = {&c.other, &c.digit, &c.point,  &c.sign,
+                               &c.comma, &c.blank, &c.command};
+    for (size_t i = 0; i < count; ++i)
+        *kinds[kCharKinds[static_cast<unsigned char>(p[i])]] |= uint64_t{1} << i;
+    if (count < 64)
+        c.blank |= ~uint64_t{0} << count;
+}
+
+// Classifies 64 characters, 16 at a time where the processor can (the
+// last block of a text, a few characters, goes through ClassifyEach).
+[[gnu::always_inline]] inline void ClassifyBlock(const char* p, PathChars& c) {
+#if defined(__SSE2__)
+    const auto is = [](__m128i x, char ch) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(ch)); };
+    // Whether x - from lies in 0..span (bytes taken unsigned).
+    const auto within = [](__m128i x, char from, char span) {
+        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(from));
+        return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(span)), d);
+    };
+    const auto bits = [](__m128i m) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(m)));
+    };
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i digit = within(x, '0', 9), point = is(x, '.');
+        const __m128i sign = _mm_or_si128(is(x, '+'), is(x, '-')), comma = is(x, ',');
+        // ' ', '\t', '\n', '\r', '\f': not '\v', which lies among them.
+        const __m128i blank =
+            _mm_or_si128(is(x, ' '), _mm_andnot_si128(is(x, '\v'), within(x, '\t', 4)));
+        const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20)); // letters in lower case
+        const __m128i command =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(is(lower, 'm'), is(lower, 'l')),
+                                      _mm_or_si128(is(lower, 'h'), is(lower, 'v'))),
+                         _mm_or_si128(_mm_or_si128(is(lower, 'c'), is(lower, 's')),
+                                      _mm_or_si128(is(lower, 'q'), is(lower, 'z'))));
+        c.digit |= bits(digit) << i;
+        c.point |= bits(point) << i;
+        c.sign |= bits(sign) << i;
+        c.comma |= bits(comma) << i;
+        c.blank |= bits(blank) << i;
+        c.command |= bits(command) << i;
     }
+    c.other = ~(c.digit | c.point | c.sign | c.comma | c.blank | c.command);
+#else
+    ClassifyEach(p, 64, c);
+#endif
+}
+
+// `x` moved `s` characters on (1 <= s < 64), the last ones of the block
+// before coming in first.
+uint64_t After(uint64_t x, uint64_t before, int s) {
+    return x << s | before >> (64 - s);
+}
+
+bool IsNumberChar(char c) {
+    const uint8_t k = kCharKinds[static_cast<unsigned char>(c)];
+    return k == kDigit || k == kPoint || k == kSign;
+}
+
+} // namespace
+
+// Works on blocks of 64 characters at a time, each turned into a bit mask
+// per kind of character: the rules that make data plain are tests on those
+// masks, and only the commands are visited one by one. A number is a run of
+// number characters (digits, points, signs) with a sign only first, at
+// most one point and a digit; runs next to each other (as in "1-2") are
+// not plain, though the grammar reads them.
+// Counting set bits takes one instruction where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+bool ScanPlainPathData(std::string_view d, PlainPathData& out) {
+    const size_t n = d.size();
+    // Masks of the block before, for the tests that look back.
+    PathChars prev;
+    prev.blank = ~uint64_t{0};
+    uint64_t prevNumber = 0, prevWhole = 0, prevRun2 = 0, prevRun4 = 0, prevRun8 = 0;
+    uint64_t carry = 0;        // of the sum that finds points, into the next block
+    size_t numbers = 0;        // numbers before the block
+    int widest = 0;            // the most characters before the point of a number
+    bool relative = false;     // whether any command but Z is in lower case
+    char command = 0;          // the command whose numbers are being counted
+    size_t commandNumbers = 0; // the numbers before it
+    char last = 0;             // the command Z ended
+    size_t closedAt = n;       // where Z stands
+    size_t segments = 0;
+    // The numbers since the command before: whole groups of its arity.
+    // (Each arity a constant: dividing by one is a multiplication.)
+    const auto finish = [&](size_t before) {
+        const size_t count = before - commandNumbers;
+        const auto groups = [count](size_t arity) {
+            return count % arity == 0 ? count / arity : 0;
+        };
+        const char up = static_cast<char>(command & ~0x20);
+        const size_t made = up == 'C'                ? groups(6)
+                            : up == 'S' || up == 'Q' ? groups(4)
+                            : up == 'H' || up == 'V' ? count
+                                                     : groups(2);
+        segments += made;
+        return made != 0 && segments <= kVtgMaxSegments;
+    };
+    // One block more than the text fills: the end stands after a blank.
+    for (size_t at = 0; at <= n; at += 64) {
+        const char* const p = d.data() + at;
+        PathChars c;
+        if (n - at >= 64)
+            ClassifyBlock(p, c);
+        else
+            ClassifyEach(p, n - at, c);
+        if (c.other != 0)
+            return false;
+        const uint64_t number = c.digit | c.point | c.sign;
+        const uint64_t numberBefore = After(number, prevNumber, 1);
+        // A point inside a number makes the sum drop the characters from it
+        // to the number's end; a second point finds a carry there.
+        uint64_t spread = 0;
+        const uint64_t overflow = __builtin_add_overflow(number, c.point, &spread) ? 1 : 0;
+        const uint64_t overflow2 = __builtin_add_overflow(spread, carry, &spread) ? 1 : 0;
+        carry = overflow | overflow2;
+        const uint64_t whole = number & spread; // the sign and digits before the point
+        const uint64_t badNumber =
+            (spread & c.point) |                      // a second point
+            (c.sign & numberBefore) |                 // a sign after the start
+            (~number & (After(c.sign, prev.sign, 1) | // a sign alone, a point alone
+                        (After(c.point, prev.point, 1) & ~After(c.digit, prev.digit, 2))));
+        // A comma stands between two numbers.
+        const uint64_t badComma =
+            (c.comma & ~numberBefore) | (After(c.comma, prev.comma, 1) & ~number);
+        // Runs of at least 2, 4, 8, 16 and 20 number characters end here.
+        const uint64_t run2 = number & numberBefore;
+        const uint64_t run4 = run2 & After(run2, prevRun2, 2);
+        const uint64_t run8 = run4 & After(run4, prevRun4, 4);
+        const uint64_t run16 = run8 & After(run8, prevRun8, 8);
+        const uint64_t run20 = run16 & After(run4, prevRun4, 16);
+        if (badNumber != 0 || badComma != 0 || run20 != 0)
+            return false;
+        // The most characters before a point: runs of k + 1 of them end
+        // where runs of k do and the character k back is one too.
+        uint64_t run = whole;
+        for (int k = 1; run != 0; ++k) {
+            if (k == 10)
+                return false;
+            widest = std::max(widest, k);
+            run &= After(whole, prevWhole, k);
+        }
+        const uint64_t starts = number & ~numberBefore;
+        // The commands, in order, each ending the one before.
+        for (uint64_t m = c.command; m != 0; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            const size_t before = numbers + std::popcount(starts & ((uint64_t{1} << i) - 1));
+            const char ch = p[i];
+            if (command == 0) {
+                if (before != 0 || (ch != 'M' && ch != 'm'))
+                    return false;
+            } else if (closedAt != n || !finish(before) || ch == 'M' || ch == 'm') {
+                return false;
+            }
+            if (ch == 'Z' || ch == 'z') {
+                closedAt = at + i;
+                last = command;
+            }
+            relative = relative || (ch >= 'a' && ch != 'z');
+            command = ch;
+            commandNumbers = before;
+        }
+        numbers += std::popcount(starts);
+        prev = c;
+        prevNumber = number;
+        prevWhole = whole;
+        prevRun2 = run2;
+        prevRun4 = run4;
+        prevRun8 = run8;
+    }
+    if (command == 0)
+        return false;
+    if (closedAt != n ? numbers != commandNumbers : !finish(numbers))
+        return false;
     out.segments = segments;
-    out.closed = closed;
-    out.bound = 3 * sum;
-    if (closed && segments > 1) {
-        // Z takes back a last anchor on the first point: the two decide.
-        if (last == nullptr)
+    out.closed = closedAt != n;
+    // Points are numbers of the data, or sums of them where commands are
+    // relative; a handle S reflects lies at most three times as far.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    out.bound = 3 * kPowers[widest] * (relative ? static_cast<double>(numbers) : 1.0);
+    if (out.closed && segments > 1) {
+        // Z takes back a last anchor on the first point: the two decide,
+        // if the last is absolute.
+        const char up = static_cast<char>(last & ~0x20);
+        if (last != up || up == 'H' || up == 'V')
             return false;
-        Scanner first(std::string_view(start, static_cast<size_t>(end - start)));
-        Scanner final(std::string_view(last, static_cast<size_t>(end - last)));
+        size_t j = closedAt; // back over the last number and the one before
+        for (int k = 0; k < 2; ++k) {
+            while (j > 0 && !IsNumberChar(d[j - 1]))
+                --j;
+            while (j > 0 && IsNumberChar(d[j - 1]))
+                --j;
+        }
+        const size_t first = d.find_first_of("Mm") + 1;
+        Scanner a(d.substr(first)), b(d.substr(j));
         PathDataError ignored;
-        VtgPoint a{}, b{};
-        if (!first.number(a.x, ignored) || !first.number(a.y, ignored) ||
-            !final.number(b.x, ignored) || !final.number(b.y, ignored))
+        VtgPoint pa{}, pb{};
+        if (!a.number(pa.x, ignored) || !a.number(pa.y, ignored) || !b.number(pb.x, ignored) ||
+            !b.number(pb.y, ignored))
             return false;
-        if (a.x == b.x && a.y == b.y)
+        if (pa.x == pb.x && pa.y == pb.y)
             --out.segments;
     }
     return true;

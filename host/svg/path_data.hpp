@@ -42,11 +42,13 @@ struct PlainPathData {
     double bound = 0;
 };
 
-// Whether `d` is plain path data: a single subpath of M, L, H, V, C, S, Q
-// and T commands that Z ends, if anything does, and numbers of at most 19
-// digits, fewer than ten before the point, and no exponent. ParsePathData
-// reads plain data without fault. False tells nothing: most of what is not
-// plain is still good path data, which only ParsePathData decides.
+// Whether `d` is plain path data: a single subpath of M, L, H, V, C, S and
+// Q commands that Z ends, if anything does, of at most kVtgMaxSegments
+// segments; numbers of at most 19 characters, fewer than ten before the
+// point and no exponent, apart by blanks, a comma between them or a
+// command. ParsePathData reads plain data without fault. False tells
+// nothing: much that is not plain is still good path data, which only
+// ParsePathData decides.
 bool ScanPlainPathData(std::string_view d, PlainPathData& out);
 
 // The corner flag a reader gives a segment: 0 when both handles are out and

@@ -200,17 +200,16 @@ TEST(SvgPathGrammar, PlainDataIsForetoldWithoutReadingItsNumbers) {
     };
     const Case cases[] = {
         {"M1 2 C3 4 5 6 7 8Z", true, 2, true},
-        {" M0,0 L10,0 , 10,10 L0 0 z ", true, 3, true}, // Z takes back the last anchor
+        {" M0,0 L10,0 10,10 L0 0 z ", true, 3, true}, // Z takes back the last anchor
         {"M0 0 L10 0 L10 10 L0 0.000001Z", true, 4, true},
         {"m5 5 l10 0 L5 5z", true, 2, true}, // a first m is absolute
         {"M0 0 10 0 10 10", true, 3, false}, // implicit lines
         {"m0 0 10 0 -10 10", true, 3, false},
         {"M0 0 H5 V5 h-5 v-5", true, 5, false},
         {"M-.5 +.5 S1 1 2 2 Q3 3 4 4 c1 1 2 2 3 3 s1 1 2 2 q1 1 2 2", true, 6, false},
-        {"M0 0 1.5.5", true, 2, false}, // two numbers
         {"M0 0Z", true, 1, true},
         {"M999999999.9 0 L0 0", true, 2, false},
-        {"M0 0 L0.000000000000000001 1", true, 2, false}, // 19 digits
+        {"M0 0 L-0.0000000000000001 1", true, 2, false}, // 19 characters
         // Good data that is not plain.
         {"m0 0 l10 0 l0 10 l-10 -10z", false}, // a relative last anchor before Z
         {"M0 0 H5 V5 H0 V0 Z", false},         // so is one of H or V
@@ -221,7 +220,10 @@ TEST(SvgPathGrammar, PlainDataIsForetoldWithoutReadingItsNumbers) {
         {"M0 0 L1 1 Z Z", false},
         {"M1e3 0 L0 0", false},
         {"M1000000000 0 L0 0", false},
-        {"M0 0 L0.0000000000000000001 1", false}, // 20 digits
+        {"M0 0 L-0.00000000000000001 1", false}, // 20 characters
+        {"M0 0 L1 , 1", false},                  // blanks around a comma
+        {"M0 0 L1-1", false},                    // numbers without a separator
+        {"M0 0 1.5.5", false},
         {"", false},
         // Broken data.
         {"L1 1", false},
@@ -250,6 +252,24 @@ TEST(SvgPathGrammar, PlainDataIsForetoldWithoutReadingItsNumbers) {
             for (VtgPoint p : {g.anchor, g.in, g.out})
                 EXPECT_TRUE(std::fabs(p.x) <= plain.bound && std::fabs(p.y) <= plain.bound) << c.d;
     }
+    // Numbers of every length across the blocks the text is checked in,
+    // the last anchor back on the first.
+    std::string curves = "M-12.5,7";
+    for (int i = 0; i < 97; ++i)
+        curves += " C" + std::to_string(i * 37 % 1000) + "." + std::to_string(i % 7) + ",-" +
+                  std::to_string(i) + "\t.5 +" + std::to_string(i * i) + " " +
+                  (i + 1 < 97 ? std::to_string(i % 3) + "." + std::to_string(i * 101) + "," +
+                                    std::to_string(i * 13)
+                              : std::string("-12.5 7"));
+    curves += "\nz";
+    hostapp::svg::PlainPathData long_;
+    ASSERT_TRUE(hostapp::svg::ScanPlainPathData(curves, long_));
+    std::vector<Subpath> read;
+    PathDataError err;
+    ASSERT_TRUE(ParsePathData(curves, read, err)) << err.reason;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(long_.segments, read[0].segments.size());
+    EXPECT_EQ(long_.segments, 97u); // the last anchor dropped
     // A subpath longer than a path may be is left to the reader's refusal.
     std::string lines = "M0 0";
     for (int i = 1; i < kVtgMaxSegments; ++i)

@@ -668,8 +668,15 @@ TEST(Svg, PathDataIsReadOnFirstUse) {
     const std::vector<PathSegment>& made = plain->s.segments;
     const std::vector<PathSegment>& want = eager->s.segments;
     ASSERT_EQ(made.size(), want.size());
-    for (size_t i = 0; i < made.size(); ++i)
-        EXPECT_EQ(std::memcmp(&made[i], &want[i], sizeof(PathSegment)), 0) << "segment " << i;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const double a[] = {made[i].anchor.x, made[i].anchor.y, made[i].in.x,
+                            made[i].in.y,     made[i].out.x,    made[i].out.y};
+        const double b[] = {want[i].anchor.x, want[i].anchor.y, want[i].in.x,
+                            want[i].in.y,     want[i].out.x,    want[i].out.y};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(a[k], b[k]) << "segment " << i << ", value " << k;
+        EXPECT_EQ(made[i].corner, want[i].corner) << "segment " << i;
+    }
     EXPECT_EQ(AttributeOf(WriteSvgText(*d), "plain", "d"), plainData); // looked at, not changed
 
     plain->s.segments[1].anchor.x += 1;
