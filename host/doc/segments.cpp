@@ -7,19 +7,30 @@ namespace hostapp::doc {
 namespace {
 
 // Every bit of every segment: telling loaded segments that changed from
-// those that did not.
+// those that did not. Four independent chains, which the processor runs
+// side by side.
 uint64_t Hash(const std::vector<PathSegment>& g) {
-    uint64_t h = 0x9E3779B97F4A7C15ULL ^ g.size();
-    const auto add = [&h](uint64_t v) {
-        h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 32;
+    struct Lane {
+        uint64_t h;
+        void add(uint64_t v) {
+            h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 32;
+        }
+        void add(VtgPoint p) {
+            add(std::bit_cast<uint64_t>(p.x));
+            add(std::bit_cast<uint64_t>(p.y));
+        }
     };
+    Lane lanes[4] = {{0x9E3779B97F4A7C15ULL ^ g.size()}, {1}, {2}, {3}};
     for (const PathSegment& s : g) {
-        for (double v : {s.anchor.x, s.anchor.y, s.in.x, s.in.y, s.out.x, s.out.y})
-            add(std::bit_cast<uint64_t>(v));
-        add(static_cast<uint64_t>(static_cast<uint32_t>(s.corner)));
+        lanes[0].add(s.anchor);
+        lanes[1].add(s.in);
+        lanes[2].add(s.out);
+        lanes[3].add(static_cast<uint64_t>(static_cast<uint32_t>(s.corner)));
     }
-    return h;
+    for (int i = 1; i < 4; ++i)
+        lanes[0].add(lanes[i].h);
+    return lanes[0].h;
 }
 
 } // namespace

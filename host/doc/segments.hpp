@@ -65,12 +65,6 @@ public:
     }
     operator std::vector<PathSegment>&() { return vec(); }
     operator const std::vector<PathSegment>&() const { return vec(); }
-    // Moves the segments out, leaving the list empty.
-    std::vector<PathSegment> take() {
-        load();
-        origin_.reset();
-        return std::move(v_);
-    }
 
     size_t size() const { return pending_ ? pending_->count() : v_.size(); }
     bool empty() const { return size() == 0; }
