@@ -10,7 +10,8 @@
 #
 # on grids of closed paths of 100 cubic pieces in one group (make_grid.py),
 # 100 000 and 1 000 000 segments. Each figure is the median of RUNS runs of
-# user + system CPU seconds of the whole process.
+# user + system CPU seconds of the whole process, the two programs taking
+# turns.
 #
 # Usage: bench/peer/compare.sh [--install] [--runs N] [--sizes "100000 1000000"]
 #                               [--works "convert twirl fractalize"]
@@ -35,7 +36,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --sizes) sizes=$2; shift ;;
     --works) works=$2; shift ;;
-    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -61,22 +62,27 @@ trap 'rm -rf "$work"' EXIT
 export USERPROFILE=$work/profile XDG_CONFIG_HOME=$work/profile
 mkdir -p "$work/profile"
 
-# Runs a command RUNS times (its standard output to OUT) and prints the
-# median of its CPU seconds.
+# Runs two commands RUNS times each, taking turns so that both meet the
+# machine in the same state (this program's standard output to /dev/null,
+# the peer's to PEER_OUT), and prints the median of each one's CPU seconds.
+# Usage: median_cpu PEER_OUT PROGRAM... -- PEER...
 median_cpu() {
     local out=$1
     shift
     "$python" - "$runs" "$out" "$@" <<'PY'
 import resource, statistics, subprocess, sys
-runs, out, command = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
-times = []
+runs, out = int(sys.argv[1]), sys.argv[2]
+split = sys.argv.index("--", 3)
+commands = [(sys.argv[3:split], "/dev/null"), (sys.argv[split + 1:], out)]
+times = [[], []]
 for _ in range(runs):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    with open(out, "wb") as sink:
-        subprocess.run(command, stdout=sink, check=True)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    times.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-print("%.3f" % statistics.median(times))
+    for (command, sink_name), spent in zip(commands, times):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        with open(sink_name, "wb") as sink:
+            subprocess.run(command, stdout=sink, check=True)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        spent.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+print("%.3f %.3f" % (statistics.median(times[0]), statistics.median(times[1])))
 PY
 }
 
@@ -98,23 +104,23 @@ for segments in $sizes; do
     for ((i = 0; i < paths; i++)); do ids+=("--id=p$i"); done
 
     if [[ " $works " == *" convert "* ]]; then
-        v=$(median_cpu /dev/null "$vertigon" convert "$grid" -o "$work/out.svg")
-        w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
-            "$extensions/whirl.py" "$grid")
+        read -r v w < <(median_cpu "$work/whirl.svg" \
+            "$vertigon" convert "$grid" -o "$work/out.svg" -- \
+            env PYTHONPATH="$extensions" "$python" "$extensions/whirl.py" "$grid")
         row "$segments" convert "$v" whirl.py "$w"
     fi
     if [[ " $works " == *" twirl "* ]]; then
-        v=$(median_cpu /dev/null "$vertigon" apply effect-lens "$grid" -o "$work/out.svg" \
-            --set lensKind=2)
-        w=$(median_cpu "$work/whirl.svg" env PYTHONPATH="$extensions" "$python" \
-            "$extensions/whirl.py" "${ids[@]}" "$grid")
+        read -r v w < <(median_cpu "$work/whirl.svg" \
+            "$vertigon" apply effect-lens "$grid" -o "$work/out.svg" --set lensKind=2 -- \
+            env PYTHONPATH="$extensions" "$python" "$extensions/whirl.py" "${ids[@]}" "$grid")
         row "$segments" twirl "$v" whirl.py "$w"
     fi
     if [[ " $works " == *" fractalize "* ]]; then
-        v=$(median_cpu /dev/null "$vertigon" apply effect-fractalize "$grid" -o "$work/out.svg" \
-            --set generator=1 --set level=1)
-        w=$(median_cpu "$work/fractal.svg" env PYTHONPATH="$extensions" "$python" \
-            "$extensions/fractalize.py" --subdivs=1 "${ids[@]}" "$grid")
+        read -r v w < <(median_cpu "$work/fractal.svg" \
+            "$vertigon" apply effect-fractalize "$grid" -o "$work/out.svg" \
+            --set generator=1 --set level=1 -- \
+            env PYTHONPATH="$extensions" "$python" "$extensions/fractalize.py" --subdivs=1 \
+            "${ids[@]}" "$grid")
         row "$segments" fractalize "$v" fractalize.py "$w"
     fi
 done
