@@ -1874,8 +1874,9 @@ bool ReadBuffer(doc::DocStore& store, std::shared_ptr<const void> file, char* da
 }
 
 // Memory for the text of a file, not cleared first. A large one gets pages
-// of its own that the system may back with huge pages: reading it in then
-// takes a few page faults instead of one for every 4 KB.
+// of its own, given back to the system when freed. (Not huge pages: where
+// memory is fragmented, as after another large program ran, the system
+// stops to compact it for them, which took longer than reading the file.)
 class TextBuffer {
 public:
     explicit TextBuffer(size_t size) { allocate(size); }
@@ -1908,9 +1909,6 @@ private:
             void* p =
                 ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p != MAP_FAILED) {
-#ifdef MADV_HUGEPAGE
-                ::madvise(p, size, MADV_HUGEPAGE);
-#endif
                 data_ = static_cast<char*>(p);
                 mapped_ = true;
                 return;
