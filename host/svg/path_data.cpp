@@ -516,7 +516,8 @@ void ClassifyEach(const char* p, size_t count, PathChars& c) {
 }
 
 // Classifies 64 characters, 16 at a time where the processor can (the
-// last block of a text, a few characters, goes through ClassifyEach).
+// last block of a text, a few characters, goes through ClassifyEach). Here
+// every letter counts as a command.
 [[gnu::always_inline]] inline void ClassifyBlock(const char* p, PathChars& c) {
 #if defined(__SSE2__)
     const auto is = [](__m128i x, char ch) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(ch)); };
@@ -535,12 +536,8 @@ void ClassifyEach(const char* p, size_t count, PathChars& c) {
         // ' ', '\t', '\n', '\r', '\f': not '\v', which lies among them.
         const __m128i blank =
             _mm_or_si128(is(x, ' '), _mm_andnot_si128(is(x, '\v'), within(x, '\t', 4)));
-        const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20)); // letters in lower case
-        const __m128i command =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(is(lower, 'm'), is(lower, 'l')),
-                                      _mm_or_si128(is(lower, 'h'), is(lower, 'v'))),
-                         _mm_or_si128(_mm_or_si128(is(lower, 'c'), is(lower, 's')),
-                                      _mm_or_si128(is(lower, 'q'), is(lower, 'z'))));
+        // Any letter here; the commands look at each one's name.
+        const __m128i command = within(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 25);
         c.digit |= bits(digit) << i;
         c.point |= bits(point) << i;
         c.sign |= bits(sign) << i;
@@ -657,6 +654,8 @@ bool ScanPlainPathData(std::string_view d, PlainPathData& out) {
             const int i = std::countr_zero(m);
             const size_t before = numbers + std::popcount(starts & ((uint64_t{1} << i) - 1));
             const char ch = p[i];
+            if (kCharKinds[static_cast<unsigned char>(ch)] != kCommand)
+                return false; // a letter of no command plain data uses
             if (command == 0) {
                 if (before != 0 || (ch != 'M' && ch != 'm'))
                     return false;
