@@ -37,7 +37,7 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>& out, PathDataError&
 struct PlainPathData {
     size_t segments = 0; // as many as ParsePathData makes
     bool closed = false;
-    // No point ParsePathData makes (handles reflected by S and T included)
+    // No point ParsePathData makes (the handles S reflects included)
     // lies further than this from the origin on either axis.
     double bound = 0;
 };
