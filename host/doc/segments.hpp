@@ -84,15 +84,9 @@ public:
     const_iterator end() const { return vec().end(); }
 
     void push_back(const PathSegment& s) { vec().push_back(s); }
-    void reserve(size_t n) { vec().reserve(n); }
     void resize(size_t n) { vec().resize(n); }
     void resize(size_t n, const PathSegment& s) { vec().resize(n, s); }
     void clear() { *this = std::vector<PathSegment>(); }
-    template <class... A> iterator insert(const_iterator at, A&&... a) {
-        return v_.insert(at, std::forward<A>(a)...); // `at` came from vec()
-    }
-    iterator erase(const_iterator first, const_iterator last) { return v_.erase(first, last); }
-    template <class I> void assign(I first, I last) { vec().assign(first, last); }
 
     // Whether the data is still waiting to be parsed.
     bool pending() const { return pending_ != nullptr; }

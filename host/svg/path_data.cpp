@@ -578,7 +578,6 @@ bool ScanPlainPathData(std::string_view d, PlainPathData& out) {
     const size_t n = d.size();
     // Masks of the block before, for the tests that look back.
     PathChars prev;
-    prev.blank = ~uint64_t{0};
     uint64_t prevNumber = 0, prevWhole = 0, prevRun2 = 0, prevRun4 = 0, prevRun8 = 0;
     uint64_t carry = 0;        // of the sum that finds points, into the next block
     size_t numbers = 0;        // numbers before the block
