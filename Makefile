@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 # Debian packages the build needs (inkscape and xvfb: the test that runs Inkscape).
-PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libfmt-dev lib2geom-dev libboost-dev \
+PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev zlib1g-dev libfmt-dev lib2geom-dev libboost-dev \
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev python3 libpng-dev librsvg2-bin \
   inkscape xvfb xauth
 

@@ -238,6 +238,28 @@ bool SelectByIds(hostapp::doc::Document& d, const std::vector<std::string>& ids,
     return true;
 }
 
+namespace {
+
+// The element name of the art named `id` when it is kept as the file wrote
+// it (no art any feature changes); empty otherwise.
+std::string ForeignElement(hostapp::doc::Document& d, const std::string& id) {
+    std::string tag;
+    for (hostapp::doc::LayerNode* l : d.layers)
+        hostapp::doc::Walk(l->group, false, [&](hostapp::doc::ArtNode* a) {
+            if (tag.empty() && a->s.name == id && a->s.kind == kVtgArtForeign &&
+                (a->s.attributes & kVtgArtSelected) != 0) {
+                const std::string& xml = a->s.xml;
+                const size_t end = xml.find_first_of(" \t\r\n/>", 1);
+                tag =
+                    xml.size() > 1 ? xml.substr(1, end == std::string::npos ? end : end - 1) : "?";
+            }
+            return tag.empty();
+        });
+    return tag;
+}
+
+} // namespace
+
 std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
                             const std::string& feature, const ApplyOptions& options,
                             const std::string& in) {
@@ -254,6 +276,11 @@ std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
     std::string reason;
     if (!SelectByIds(d, options.ids, reason))
         return "apply: " + reason;
+    for (const std::string& id : options.ids)
+        if (std::string tag = ForeignElement(d, id); !tag.empty())
+            return "apply: \"" + id + "\" is a <" + tag +
+                   "> element, kept as the file wrote it: it is no art " +
+                   (filter ? "a filter" : "an effect") + " can change";
     auto problem = std::make_unique<std::string>();
     if (!QueueEffectSettings(feature, options.settings, reason, *problem))
         return "apply: " + reason;

@@ -20,12 +20,14 @@ typedef struct ArtConverterSuite {
      * (point text or text frame) becomes a group of the outlines of its
      * glyphs, one path or compound path per glyph, in the text's paint and
      * placed where the text shows; a group or compound path has every text
-     * inside it converted; paths and any other art stay as they are. The
+     * inside it converted, and a text inside it with no character that shows
+     * ink removed (it contributes nothing); paths and any other art stay as
+     * they are. The
      * result takes the place of `art`; *converted is its handle, which is
      * `art` itself unless `art` was a text (whose handle then dies). On
      * failure nothing changes and *converted is `art`. Errors:
      * kBadParameterErr (null converted), kDeadHandleErr, kNoFontErr,
-     * kEmptyTextErr. */
+     * kEmptyTextErr (`art` itself is such a text). */
     ErrorCode (*ConvertToPaths)(ArtHandle art, ArtHandle* converted);
 } ArtConverterSuite;
 

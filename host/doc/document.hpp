@@ -168,6 +168,9 @@ struct LayerNode {
     std::vector<XmlAttr> extra;
     VtgMatrix frame = kIdentity;
     std::string comments; // after its last art, as written
+    // Art a file had beside its layers, in no layer of its own: written
+    // back there, without a layer element (no name, shown, unlocked).
+    bool bare = false;
 };
 
 // A dictionary: either the one of an art (owner set, entries in its state,

@@ -208,6 +208,9 @@ ErrorCode AddEffect(Host& host, const std::string& name) {
     s.document = d;
     s.name = name;
     s.targets = SelectedObjects(*d);
+    // Elements kept as the file wrote them are no art: an effect could
+    // neither change them nor stay with them in the file.
+    std::erase_if(s.targets, [](const ArtNode* a) { return a->s.kind == kVtgArtForeign; });
     if (s.targets.empty())
         return kNoSelectionErr;
     doc::Commit(*d);

@@ -131,10 +131,17 @@ ErrorCode ConvertToPaths(ArtHandle art, ArtHandle* converted) {
     std::vector<ArtNode*> texts;
     TextsIn(a, texts);
     // Every text is outlined before any art changes: a failure changes nothing.
+    // A text with nothing to outline inside other art (the empty text an
+    // editor leaves behind) contributes nothing and goes.
     std::vector<std::vector<svg::GlyphOutline>> outlines(texts.size());
+    std::vector<bool> empty(texts.size(), false);
     for (size_t i = 0; i < texts.size(); ++i) {
         std::string why;
         if (ErrorCode e = svg::OutlineText(*texts[i], outlines[i], why)) {
+            if (e == kEmptyTextErr && texts[i] != a) {
+                empty[i] = true;
+                continue;
+            }
             if (Host* host = Host::current())
                 host->log("text " +
                           (texts[i]->s.name.empty() ? std::string("(unnamed)")
@@ -144,6 +151,11 @@ ErrorCode ConvertToPaths(ArtHandle art, ArtHandle* converted) {
         }
     }
     for (size_t i = 0; i < texts.size(); ++i) {
+        if (empty[i]) {
+            if (ErrorCode e = doc::DeleteArt(texts[i]))
+                return e;
+            continue;
+        }
         ArtNode* replaced = nullptr;
         if (ErrorCode e = ReplaceText(texts[i], outlines[i], replaced))
             return e;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "host/svg/svg_style.hpp"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -454,6 +456,32 @@ void AppendEscaped(std::string& out, std::string_view text) {
         default:
             out.push_back(c);
         }
+    }
+}
+
+void ReferencedIds(const std::string& text, std::set<std::string>& ids) {
+    // "url(" in any case, as paint is read.
+    const auto url = [&](size_t from) {
+        for (size_t open = text.find('(', from); open != std::string::npos;
+             open = text.find('(', open + 1))
+            if (open >= 3 && (text[open - 3] | 0x20) == 'u' && (text[open - 2] | 0x20) == 'r' &&
+                (text[open - 1] | 0x20) == 'l')
+                return open - 3;
+        return std::string::npos;
+    };
+    for (size_t at = url(0); at != std::string::npos; at = url(at + 4)) {
+        const size_t close = text.find(')', at);
+        if (close == std::string::npos)
+            return;
+        if (std::string id = UrlId(text.substr(at, close - at + 1)); !id.empty())
+            ids.insert(std::move(id));
+    }
+    for (size_t at = text.find("href=\"#"); at != std::string::npos;
+         at = text.find("href=\"#", at + 7)) {
+        const size_t end = text.find('"', at + 7);
+        if (end == std::string::npos)
+            return;
+        ids.insert(text.substr(at + 7, end - at - 7));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,10 @@ bool XmlText(std::string_view text);
 // Escapes a text for an attribute value in double quotes. What XML cannot
 // hold (malformed UTF-8, most control characters) becomes U+FFFD.
 void AppendEscaped(std::string& out, std::string_view text);
+
+// Adds every id an XML or attribute text refers to ("url(#ID)" in any case,
+// href="#ID"). The writer's ids avoid them, so that a reference to an
+// element the file lacks never comes to name one of them once saved.
+void ReferencedIds(const std::string& text, std::set<std::string>& ids);
 
 } // namespace hostapp::svg

@@ -11,12 +11,14 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string_view>
 
 #include <sys/mman.h>
 
 #include <pugixml.hpp>
+#include <zlib.h>
 
 #include "host/doc/art.hpp"
 #include "host/svg/path_data.hpp"
@@ -77,8 +79,13 @@ public:
 private:
     // Reads the elements of `parent` into `container`; comments after the
     // last one go to `trailing` (none: they are dropped).
+    // `choose`: of a <switch>, only the first child that renders is read as
+    // art; the others are kept as written.
     bool children(pugi::xml_node parent, ArtNode* container, const VtgMatrix& ctm,
-                  const Inherited& inh, Fault& fault, std::string* trailing = nullptr);
+                  const Inherited& inh, Fault& fault, std::string* trailing = nullptr,
+                  bool choose = false);
+    // An element kept as written (foreign art), placed by `ctm`.
+    void foreign(pugi::xml_node e, ArtNode* container, const VtgMatrix& ctm);
     bool element(pugi::xml_node e, ArtNode* container, const VtgMatrix& ctm, const Inherited& inh,
                  Fault& fault);
     bool style(pugi::xml_node e, Inherited& inh, std::vector<doc::XmlAttr>& rest, Fault& fault);
@@ -98,6 +105,11 @@ private:
     std::shared_ptr<doc::ElementSource> source(pugi::xml_node e, bool geometry,
                                                const VtgMatrix& local);
     bool layer(pugi::xml_node c, doc::LayerNode* l, const Inherited& inh, Fault& fault);
+    // The writer's paint definitions are dropped on reading, the art holding
+    // what they gave it; an element of theirs that a reference kept as
+    // written names stays, as a definition of the file.
+    void notePaint(pugi::xml_node defs);
+    void keepNamedPaint();
     ArtNode* add(ArtNode* container, int32_t kind) {
         ArtNode* a = store_.newArt(d_, kind);
         a->s.parent = container;
@@ -129,6 +141,12 @@ private:
     std::string comments_; // comments read since the last element
     StyleSheet sheet_;
     std::vector<std::string> unsupported_;
+    struct DroppedPaint {
+        std::string id;
+        pugi::xml_node element; // compared only: it may have gone with its symbol
+        std::string xml;
+    };
+    std::vector<DroppedPaint> droppedPaint_;
 };
 
 // Deeper nesting than this is refused rather than risking the stack.
@@ -1015,8 +1033,10 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
     if (n == "clipPath" && std::string(e.attribute("vtg:kind").value()) == "clip")
         return true;
     // The writer's gradients of the art's paint: the art holds them.
-    if (n == "defs" && std::string(e.attribute("vtg:kind").value()) == "paint")
+    if (n == "defs" && std::string(e.attribute("vtg:kind").value()) == "paint") {
+        notePaint(e);
         return true;
+    }
     VtgMatrix local{1, 0, 0, 1, 0, 0};
     if (pugi::xml_attribute t = e.attribute("transform")) {
         size_t off = 0;
@@ -1085,7 +1105,8 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         return true;
     }
 
-    if (n == "g" && kindName.empty()) {
+    // A <switch> is a group that shows the first child that renders.
+    if ((n == "g" || n == "switch") && kindName.empty()) {
         if (!style(e, inh, css, fault))
             return false;
         ArtNode* art = add(container, kVtgArtGroup);
@@ -1097,9 +1118,10 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         });
         // Its transform stays the frame of its children; comments stay.
         std::shared_ptr<doc::ElementSource> src = source(e, false, local);
-        if (!common(e, art, fault) || !children(e, art, ctm, inh, fault, &src->trailing))
+        const bool choose = n == "switch";
+        if (!common(e, art, fault) || !children(e, art, ctm, inh, fault, &src->trailing, choose))
             return false;
-        if (!src->geometry.empty() || !src->comments.empty() || !src->trailing.empty())
+        if (choose || !src->geometry.empty() || !src->comments.empty() || !src->trailing.empty())
             art->s.source = std::move(src);
         return true;
     }
@@ -1251,7 +1273,9 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         return true;
     }
 
-    if (n == "text" || n == "image" || n == "use") {
+    // Flowed text (<flowRoot>) is text, its box the region it flows in.
+    const bool flowed = n == "flowRoot";
+    if (n == "text" || n == "image" || n == "use" || flowed) {
         const int32_t kind = n == "image" ? (kindName == "raster" ? kVtgArtRaster : kVtgArtPlaced)
                              : n == "use" ? kVtgArtSymbolInstance
                              : kindName == "point-text" ? kVtgArtPointText
@@ -1264,7 +1288,7 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
             src->fingerprint = Fingerprint(art->s, parentCtm);
             art->s.source = std::move(src);
         }
-        if (n == "text") {
+        if (n == "text" || flowed) {
             // The paint the text shows in, for its outlines; a paint this
             // reader cannot use leaves the one handed down.
             Inherited own = inh;
@@ -1281,7 +1305,15 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         ParseLength(e.attribute("y").value(), y, ph_);
         ParseLength(e.attribute("width").value(), w, pw_);
         ParseLength(e.attribute("height").value(), h, ph_);
-        if (n == "text") {
+        if (flowed) {
+            art->s.xml = InnerXml(e);
+            const pugi::xml_node region = e.child("flowRegion").child("rect");
+            ParseLength(region.attribute("x").value(), x, pw_);
+            ParseLength(region.attribute("y").value(), y, ph_);
+            ParseLength(region.attribute("width").value(), w, pw_);
+            ParseLength(region.attribute("height").value(), h, ph_);
+            art->s.box = {x, y, x + w, y + h};
+        } else if (n == "text") {
             art->s.xml = InnerXml(e);
             art->s.text = e.text().get();
             double size = 16;
@@ -1313,8 +1345,13 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
     }
 
     // Anything else is kept as written, placed by the transforms above it.
+    foreign(e, container, parentCtm);
+    return true;
+}
+
+void Reader::foreign(pugi::xml_node e, ArtNode* container, const VtgMatrix& ctm) {
     ArtNode* art = add(container, kVtgArtForeign);
-    art->s.matrix = parentCtm;
+    art->s.matrix = ctm;
     art->s.xml = OuterXml(e);
     art->s.name = e.attribute("id").value();
     if (!comments_.empty()) {
@@ -1323,16 +1360,45 @@ bool Reader::element(pugi::xml_node e, ArtNode* container, const VtgMatrix& pare
         comments_.clear();
         art->s.source = std::move(src);
     }
+}
+
+namespace {
+
+// Whether a child of a <switch> is one a viewer may show: an element that
+// draws, whose conditions hold here (no extensions are supported; the
+// language is English; required features hold, as browsers now take them).
+bool Renders(pugi::xml_node e) {
+    static const char* const kDrawn[] = {"g",     "path",     "rect",    "circle", "ellipse",
+                                         "line",  "polyline", "polygon", "text",   "use",
+                                         "image", "svg",      "switch",  "a",      "foreignObject"};
+    if (std::none_of(std::begin(kDrawn), std::end(kDrawn),
+                     [&](const char* k) { return std::strcmp(e.name(), k) == 0; }))
+        return false;
+    if (e.attribute("requiredExtensions"))
+        return false;
+    if (pugi::xml_attribute lang = e.attribute("systemLanguage")) {
+        std::istringstream list(std::string(lang.value()));
+        for (std::string tag; std::getline(list, tag, ',');) {
+            tag = Trim(tag);
+            if (tag.size() >= 2 && std::tolower(static_cast<unsigned char>(tag[0])) == 'e' &&
+                std::tolower(static_cast<unsigned char>(tag[1])) == 'n' &&
+                (tag.size() == 2 || tag[2] == '-'))
+                return true;
+        }
+        return false;
+    }
     return true;
 }
 
+} // namespace
+
 bool Reader::children(pugi::xml_node parent, ArtNode* container, const VtgMatrix& ctm,
-                      const Inherited& inh, Fault& fault, std::string* trailing) {
+                      const Inherited& inh, Fault& fault, std::string* trailing, bool choose) {
     if (depth_ >= kMaxDepth)
         return Fail(fault, parent, "elements nested more than 256 deep");
     ++depth_;
     comments_.clear();
-    bool ok = true;
+    bool ok = true, chosen = false;
     for (pugi::xml_node c : parent.children()) {
         if (c.type() == pugi::node_comment) {
             AppendComment(comments_, c);
@@ -1344,6 +1410,13 @@ bool Reader::children(pugi::xml_node parent, ArtNode* container, const VtgMatrix
             ok = Fail(fault, c,
                       "more than " + std::to_string(kMaxElements) + " elements (the limit)");
             break;
+        }
+        if (choose && !IsVtg(c.name())) {
+            if (chosen || !Renders(c)) {
+                foreign(c, container, ctm);
+                continue;
+            }
+            chosen = true;
         }
         if (!element(c, container, ctm, inh, fault)) {
             ok = false;
@@ -1525,12 +1598,15 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
     if (!style(root, inh, split, fault))
         return false;
     // Symbol definitions become the document's symbol library.
-    if (!ReadSymbols(root, store_, d_, [&](pugi::xml_node e, ArtNode* definition) {
-            if (!children(e, definition, kSymbolSpace, inh, fault))
-                return false;
-            Reverse(definition); // front-most first, as in a layer
-            return true;
-        }))
+    if (!ReadSymbols(
+            root, store_, d_,
+            [&](pugi::xml_node e, ArtNode* definition) {
+                if (!children(e, definition, kSymbolSpace, inh, fault))
+                    return false;
+                Reverse(definition); // front-most first, as in a layer
+                return true;
+            },
+            [&](pugi::xml_node e, const std::string& reason) { return Fail(fault, e, reason); }))
         return false;
     // Layers (the editor's, and the host's own of earlier files); other
     // top-level art joins a layer of its own. What is no art (definitions,
@@ -1568,11 +1644,21 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
             continue;
         }
         if (std::string(c.name()) == "defs" &&
-            std::string(c.attribute("vtg:kind").value()) == "paint")
-            continue; // the writer's gradients of the art's paint: the art holds them
-        if (hasLayers || IsDefinition(c.name())) {
+            std::string(c.attribute("vtg:kind").value()) == "paint") {
+            notePaint(c); // the writer's gradients of the art's paint: the art holds them
+            continue;
+        }
+        if (IsDefinition(c.name())) {
             pending += OuterXml(c);
             continue;
+        }
+        // Art beside the layers: a run of it stands in a bare layer, which
+        // whatever comes between ends.
+        if (hasLayers && (loose == nullptr || !pending.empty() || layers.back() != loose)) {
+            loose = store_.newLayer(d_, "");
+            loose->bare = true;
+            flush(loose);
+            layers.push_back(loose);
         }
         if (loose == nullptr) {
             loose = store_.newLayer(d_, "Layer 1");
@@ -1590,9 +1676,53 @@ bool Reader::read(pugi::xml_node root, Fault& fault) {
         d_.layers.push_back(*it);
         Reverse((*it)->group);
     }
+    // The current layer is a layer of the file's, the front-most one unless
+    // it says otherwise.
+    for (doc::LayerNode* l : d_.layers)
+        if (d_.currentLayer == nullptr && !l->bare)
+            d_.currentLayer = l;
     if (d_.currentLayer == nullptr)
         d_.currentLayer = d_.layers.front();
+    keepNamedPaint();
     return true;
+}
+
+void Reader::notePaint(pugi::xml_node defs) {
+    for (pugi::xml_node c : defs.children())
+        if (c.type() == pugi::node_element && *c.attribute("id").value() != '\0')
+            droppedPaint_.push_back({c.attribute("id").value(), c, OuterXml(c)});
+}
+
+void Reader::keepNamedPaint() {
+    if (droppedPaint_.empty())
+        return;
+    std::set<std::string> named;
+    const auto scan = [&](ArtNode* top) {
+        doc::Walk(top, true, [&](ArtNode* a) {
+            for (const doc::XmlAttr& x : a->s.extra)
+                ReferencedIds(x.second, named);
+            ReferencedIds(a->s.xml, named);
+            return true;
+        });
+    };
+    for (doc::LayerNode* l : d_.layers)
+        scan(l->group);
+    for (doc::SymbolNode* s : d_.symbols)
+        if (s->definition != nullptr)
+            scan(s->definition);
+    ReferencedIds(d_.defs, named);
+    for (const Document::Outside& o : d_.outside)
+        ReferencedIds(o.xml, named);
+    indexIds();
+    std::string kept;
+    for (const DroppedPaint& p : droppedPaint_) {
+        // Only the element such a reference finds: the first of its id.
+        const auto it = idNodes_.find(p.id);
+        if (named.count(p.id) != 0 && it != idNodes_.end() && it->second == p.element)
+            kept += p.xml;
+    }
+    if (!kept.empty())
+        d_.defs += "<defs>" + kept + "</defs>";
 }
 
 // Line and column (from 1) of a byte offset.
@@ -1816,6 +1946,35 @@ void KeepProlog(const pugi::xml_document& xml, pugi::xml_node root, Document& d)
     }
 }
 
+// The first element nested more than the reader reads (the art of a group
+// at the limit, a little deeper in symbols), found without recursion; null
+// when there is none.
+pugi::xml_node TooDeep(pugi::xml_node root) {
+    constexpr int kMaxLevel = kMaxDepth + 2; // below the root
+    int level = 0;
+    pugi::xml_node n = root.first_child();
+    if (!n)
+        return {};
+    level = 1;
+    while (n) {
+        if (n.type() == pugi::node_element && level > kMaxLevel)
+            return n;
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            ++level;
+            continue;
+        }
+        while (n && n != root && !n.next_sibling()) {
+            n = n.parent();
+            --level;
+        }
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+    return {};
+}
+
 // Reads the text in `data` (parsed in place, so changed) into a document;
 // data[size] is a NUL the parser may use. `file` owns `data`: the document
 // may keep it. `position` gives the line and column of an offset of the
@@ -1846,6 +2005,13 @@ bool ReadBuffer(doc::DocStore& store, std::shared_ptr<const void> file, char* da
         return false;
     }
     pugi::xml_node root = xml.document_element();
+    // Before any walk that recurses: a file nested deeper than the reader
+    // reads art is refused here, however deep it goes.
+    if (pugi::xml_node deep = TooDeep(root)) {
+        error.message = name + ":" + position(Offset(deep)) + ": elements nested more than " +
+                        std::to_string(kMaxDepth) + " deep";
+        return false;
+    }
     if (std::strcmp(root.name(), "svg") != 0) {
         error.message = name + ":" + position(Offset(root)) + ": the root element is <" +
                         root.name() + ">, not <svg>";
@@ -1934,6 +2100,67 @@ std::string TooLarge(const std::string& name, size_t limit) {
                                        : std::to_string(limit) + " bytes");
 }
 
+// Whether a file's bytes are gzip-compressed (an .svgz file).
+bool Compressed(const char* data, size_t size) {
+    return size >= 2 && static_cast<unsigned char>(data[0]) == 0x1F &&
+           static_cast<unsigned char>(data[1]) == 0x8B;
+}
+
+// The text of gzip-compressed bytes (every member of them), refused once it
+// grows past `limit`.
+bool Decompress(const char* data, size_t size, const std::string& name, size_t limit,
+                std::string& out, std::string& why) {
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
+        why = name + ": cannot decompress the file: out of memory";
+        return false;
+    }
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    out.clear();
+    size_t left = size;
+    constexpr size_t kBlock = size_t{1} << 20;
+    int r = Z_OK;
+    for (;;) {
+        if (z.avail_in == 0) {
+            z.avail_in = static_cast<uInt>(std::min<size_t>(left, UINT32_MAX));
+            left -= z.avail_in;
+        }
+        const size_t had = out.size();
+        if (had > limit) {
+            why = TooLarge(name, limit) + " once decompressed";
+            break;
+        }
+        out.resize(had + std::min(kBlock, limit + 1 - had));
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + had);
+        z.avail_out = static_cast<uInt>(out.size() - had);
+        r = inflate(&z, Z_NO_FLUSH);
+        out.resize(out.size() - z.avail_out);
+        if (r == Z_STREAM_END) {
+            if (z.avail_in == 0 && left == 0)
+                break;
+            r = inflateReset(&z); // another member follows
+        }
+        if (r == Z_BUF_ERROR && z.avail_in == 0 && left == 0) {
+            why = name + ": cannot decompress the file: it ends before its compressed data";
+            break;
+        }
+        if (r != Z_OK && r != Z_BUF_ERROR) {
+            why = name + ": cannot decompress the file: " +
+                  (r == Z_MEM_ERROR
+                       ? std::string("out of memory")
+                       : "broken compressed data" +
+                             (z.msg != nullptr ? " (" + std::string(z.msg) + ")" : std::string()));
+            break;
+        }
+    }
+    inflateEnd(&z);
+    if (why.empty() && out.size() > limit)
+        why = TooLarge(name, limit) + " once decompressed";
+    if (!why.empty())
+        out = std::string();
+    return why.empty();
+}
+
 } // namespace
 
 bool ReadSvgText(doc::DocStore& store, const std::string& text, const std::string& name,
@@ -1942,6 +2169,11 @@ bool ReadSvgText(doc::DocStore& store, const std::string& text, const std::strin
     if (text.size() > kMaxFileSize) {
         error.message = TooLarge(name, kMaxFileSize);
         return false;
+    }
+    if (Compressed(text.data(), text.size())) {
+        std::string plain;
+        return Decompress(text.data(), text.size(), name, kMaxFileSize, plain, error.message) &&
+               ReadSvgText(store, plain, name, out, error);
     }
     auto buffer = std::make_shared<std::string>();
     buffer->reserve(text.size() + 1);
@@ -2039,6 +2271,16 @@ bool ReadSvgFile(doc::DocStore& store, const std::string& path, Document*& out, 
     if (size > limit) {
         error.message = TooLarge(path, limit);
         return false;
+    }
+    if (Compressed(text.data(), size)) {
+        std::string plain;
+        if (!Decompress(text.data(), size, path, limit, plain, error.message) ||
+            !ReadSvgText(store, plain, path, out, error))
+            return false;
+        out->path = path;
+        if (!error.warning.empty())
+            std::fprintf(stderr, "%s\n", error.warning.c_str());
+        return true;
     }
     // Parsing changes the text, so a position is counted on the file again.
     const auto position = [&](ptrdiff_t offset) {

@@ -23,11 +23,15 @@ constexpr VtgMatrix kSymbolSpace{1, 0, 0, -1, 0, 0};
 // the reader's fault set) on bad input.
 using SymbolContentReader = std::function<bool(pugi::xml_node symbol, doc::ArtNode* definition)>;
 
+// Refuses the file at `element` for `reason`; returns false.
+using SymbolRefusal = std::function<bool(pugi::xml_node element, const std::string& reason)>;
+
 // Takes every <symbol> with an id out of the tree under `root` into the
 // document's library, in document order; a <defs> of this host left empty
-// goes too. False when a symbol's content cannot be read.
+// goes too. False when a symbol's content cannot be read, or through
+// `refuse` when a symbol shows itself (directly or through other symbols).
 bool ReadSymbols(pugi::xml_node root, doc::DocStore& store, doc::Document& document,
-                 const SymbolContentReader& content);
+                 const SymbolContentReader& content, const SymbolRefusal& refuse);
 
 // Writes the library as one <defs vtg:kind="symbols"> (nothing for an empty
 // one); `content` writes a definition's children at a depth.

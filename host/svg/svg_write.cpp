@@ -7,6 +7,8 @@
 #include <set>
 #include <string_view>
 
+#include <zlib.h>
+
 #include "host/doc/art.hpp"
 #include "host/svg/path_data.hpp"
 #include "host/svg/svg.hpp"
@@ -414,35 +416,6 @@ void IdsOfXml(const std::string& xml, std::set<std::string>& ids) {
         if (end == std::string::npos)
             return;
         ids.insert(xml.substr(at + 4, end - at - 4));
-    }
-}
-
-// Adds every id an XML or attribute text refers to ("url(#ID)", href="#ID").
-// Ids the writer makes avoid them, so that a reference to an element the
-// file lacks never comes to name one of them once saved.
-void ReferencedIds(const std::string& text, std::set<std::string>& ids) {
-    // "url(" in any case, as paint is read.
-    const auto url = [&](size_t from) {
-        for (size_t open = text.find('(', from); open != std::string::npos;
-             open = text.find('(', open + 1))
-            if (open >= 3 && (text[open - 3] | 0x20) == 'u' && (text[open - 2] | 0x20) == 'r' &&
-                (text[open - 1] | 0x20) == 'l')
-                return open - 3;
-        return std::string::npos;
-    };
-    for (size_t at = url(0); at != std::string::npos; at = url(at + 4)) {
-        const size_t close = text.find(')', at);
-        if (close == std::string::npos)
-            return;
-        if (std::string id = UrlId(text.substr(at, close - at + 1)); !id.empty())
-            ids.insert(std::move(id));
-    }
-    for (size_t at = text.find("href=\"#"); at != std::string::npos;
-         at = text.find("href=\"#", at + 7)) {
-        const size_t end = text.find('"', at + 7);
-        if (end == std::string::npos)
-            return;
-        ids.insert(text.substr(at + 7, end - at - 7));
     }
 }
 
@@ -1148,9 +1121,12 @@ void Writer::write(const ArtNode* a, int depth) {
                                      : enter(src != nullptr ? src->frame : doc::kIdentity);
         std::string clipDef;
         const std::string clipId = clipDefinition(a, depth + 1, clipDef);
+        // A group read from a <switch> stays one.
+        const char* tag = src != nullptr && src->tag == "switch" ? "switch" : "g";
         comments(a, depth);
         indent(depth);
-        out_ += "<g";
+        out_ += '<';
+        out_ += tag;
         id(s.name);
         if (ownSpace) {
             if (!transform.empty())
@@ -1173,7 +1149,9 @@ void Writer::write(const ArtNode* a, int depth) {
         }
         leave(outer);
         indent(depth);
-        out_ += "</g>\n";
+        out_ += "</";
+        out_ += tag;
+        out_ += ">\n";
         return;
     }
     case kVtgArtPlugin: {
@@ -1231,8 +1209,8 @@ void Writer::write(const ArtNode* a, int depth) {
     const char* tag = "g";
     const char* kindName = nullptr;
     switch (s.kind) {
-    case kVtgArtTextFrame:
-        tag = "text";
+    case kVtgArtTextFrame: // flowed text stays flowed
+        tag = s.source != nullptr && s.source->tag == "flowRoot" ? "flowRoot" : "text";
         break;
     case kVtgArtPointText:
         tag = "text";
@@ -1277,6 +1255,17 @@ void Writer::write(const ArtNode* a, int depth) {
 }
 
 void Writer::layer(const doc::LayerNode* l) {
+    if (l->bare) { // art beside the layers, as the file had it
+        const Frame outer = enter(l->frame);
+        children(l->group, 1);
+        leave(outer);
+        if (!l->comments.empty()) {
+            indent(1);
+            out_ += l->comments;
+            out_ += '\n';
+        }
+        return;
+    }
     out_ += "  <g";
     id(l->group->s.name);
     attr("inkscape:label", l->name);
@@ -1297,7 +1286,8 @@ void Writer::layer(const doc::LayerNode* l) {
     if (l->color[0] != 0x4F4F || l->color[1] != 0x8080 || l->color[2] != 0xFFFF)
         attr("vtg:layer-color", std::to_string(l->color[0]) + " " + std::to_string(l->color[1]) +
                                     " " + std::to_string(l->color[2]));
-    if (l == d_.currentLayer && d_.layers.size() > 1)
+    if (l == d_.currentLayer &&
+        std::count_if(d_.layers.begin(), d_.layers.end(), [](auto* x) { return !x->bare; }) > 1)
         attr("vtg:current", "1");
     out_ += ">\n";
     const Frame outer = enter(l->frame);
@@ -1411,8 +1401,53 @@ bool WriteSvgText(const Document& document, std::string& text, SvgError& error) 
     return false;
 }
 
+namespace {
+
+// Whether a file is to be saved compressed: its name ends in ".svgz".
+bool CompressedName(const std::string& path) {
+    return path.size() > 5 && path.compare(path.size() - 5, 5, ".svgz") == 0;
+}
+
+// The text compressed as one gzip member.
+bool Compress(const std::string& text, std::string& out) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out.resize(deflateBound(&z, static_cast<uLong>(text.size())));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int r = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return r == Z_STREAM_END;
+}
+
+} // namespace
+
 bool WriteSvgFile(const Document& document, const std::string& path, SvgError& error,
                   size_t limit) {
+    if (CompressedName(path)) {
+        // Made whole, then compressed; the limit is that of the text, which
+        // the reader holds to once it has decompressed the file.
+        Writer writer(document, nullptr, limit);
+        const std::string text = writer.run();
+        if (!writer.fault().empty() || !writer.fitsOpening(text.size())) {
+            error.message = path + ": cannot save: " + writer.fault();
+            return false;
+        }
+        std::string packed;
+        if (!Compress(text, packed)) {
+            error.message = path + ": cannot save: the text could not be compressed";
+            return false;
+        }
+        platform::FileReplacement file(path);
+        file.write(packed);
+        error.message = file.commit();
+        return error.message.empty();
+    }
     platform::FileReplacement file(path);
     Writer writer(document, &file, limit);
     const std::string rest = writer.run();

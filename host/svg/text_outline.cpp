@@ -125,11 +125,21 @@ struct Chunk {
     std::vector<Run> runs;
     bool onPath = false;
     std::string path, startOffset;
+    // A line of flowed text: placed below the line before it in the flow
+    // region, wrapped at its width.
+    bool flowed = false;
+};
+
+// The region flowed text fills: its first rectangle.
+struct FlowRegion {
+    bool set = false;
+    double x = 0, y = 0, width = 0;
 };
 
 class ContentReader {
 public:
     std::vector<Chunk> chunks;
+    FlowRegion region;
 
     void element(pugi::xml_node e, const FontProps& props) {
         for (pugi::xml_node c : e.children()) {
@@ -147,7 +157,19 @@ public:
                 textPath(c, attrs, props);
                 continue;
             }
+            if (name == "flowRegion") {
+                flowRegion(c);
+                continue;
+            }
             const FontProps own = SpanProps(props, attrs);
+            if (name == "flowPara") { // a paragraph of flowed text: a new line
+                chunks.push_back({});
+                chunks.back().flowed = true;
+                chunks.back().anchor = own.anchor;
+                lastBlank_ = true;
+                element(c, own);
+                continue;
+            }
             double x = 0, y = 0;
             const bool hasX = FirstNumber(FromAttributes(attrs, "x"), x);
             const bool hasY = FirstNumber(FromAttributes(attrs, "y"), y);
@@ -185,6 +207,22 @@ public:
     }
 
 private:
+    // The first rectangle of a flow region (its other shapes are not
+    // followed); its content is no text.
+    void flowRegion(pugi::xml_node e) {
+        if (region.set)
+            return;
+        for (pugi::xml_node r = e.child("rect"); r; r = pugi::xml_node()) {
+            double w = 0;
+            if (!ParseLength(r.attribute("width").value(), w) || !(w > 0))
+                return;
+            ParseLength(r.attribute("x").value(), region.x);
+            ParseLength(r.attribute("y").value(), region.y);
+            region.width = w;
+            region.set = true;
+        }
+    }
+
     // A text on a path: its characters in a chunk of their own, laid along
     // the path; what follows continues from where the chunk before it ended.
     void textPath(pugi::xml_node e, const std::vector<XmlAttr>& attrs, const FontProps& props) {
@@ -639,13 +677,36 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
     // Where each glyph of a chunk on a path starts and how far it advances.
     std::vector<std::pair<double, double>> placed;
     size_t offPath = 0;
+    // Flowed text: the baseline of the last line, none yet.
+    bool flowStarted = false;
+    double flowBaseline = 0;
     for (Chunk& chunk : content.chunks) {
+        if (chunk.flowed && !content.region.set)
+            continue; // no region to flow into: nothing shows
         // Along a path the pen starts at the path's start, on its line.
         const VtgPoint before{penX, penY};
         penX = chunk.onPath ? 0 : chunk.setX ? chunk.x : penX;
         penY = chunk.onPath ? 0 : chunk.setY ? chunk.y : penY;
+        // A flowed line: its first font's line height (1.25 em) below the
+        // line before, the first at the region's top plus the font's ascent.
+        double lineHeight = 0;
+        if (chunk.flowed) {
+            const FontProps& first = chunk.runs.empty() ? base : chunk.runs.front().props;
+            lineHeight = 1.25 * first.size;
+            double ascent = 0.8 * first.size;
+            if (Font* font = fonts.get(first, why); font != nullptr && font->face != nullptr)
+                ascent = font->face->ascender * first.size / font->unitsPerEm;
+            flowBaseline = flowStarted ? flowBaseline + lineHeight : content.region.y + ascent;
+            flowStarted = true;
+            penX = content.region.x;
+            penY = flowBaseline;
+        }
         const double startX = penX;
         const size_t firstGlyph = glyphs.size();
+        // Where a flowed line may break: after its last blank so far.
+        size_t breakGlyph = 0;
+        double breakX = 0;
+        bool canBreak = false;
         placed.clear();
         for (Run& run : chunk.runs) {
             penX += run.dx;
@@ -665,6 +726,31 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
             const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
             const double k = run.props.size / font->unitsPerEm;
             for (unsigned i = 0; i < count; ++i) {
+                if (chunk.flowed) {
+                    const bool blank =
+                        info[i].cluster < run.text.size() && run.text[info[i].cluster] == ' ';
+                    const double right = penX + pos[i].x_advance * k;
+                    if (!blank && canBreak && right > content.region.x + content.region.width) {
+                        // The words since the last blank go to a new line.
+                        const double back = breakX - content.region.x;
+                        for (size_t g = breakGlyph; g < glyphs.size(); ++g)
+                            for (Contour& c : glyphs[g].contours)
+                                for (PathSegment& sg : c)
+                                    for (VtgPoint* p : {&sg.anchor, &sg.in, &sg.out}) {
+                                        p->x -= back;
+                                        p->y += lineHeight;
+                                    }
+                        penX -= back;
+                        penY += lineHeight;
+                        flowBaseline += lineHeight;
+                        canBreak = false;
+                    }
+                    if (blank) {
+                        canBreak = true;
+                        breakGlyph = glyphs.size();
+                        breakX = right;
+                    }
+                }
                 const double ox = penX + pos[i].x_offset * k, oy = penY - pos[i].y_offset * k;
                 if (GlyphContours(*font, info[i].codepoint, contours) && !contours.empty()) {
                     GlyphOutline g;
@@ -686,7 +772,8 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
         }
         // Anchoring moves the chunk back by its advance, or half of it.
         const double width = penX - startX;
-        const double shift = chunk.anchor == "end"      ? -width
+        const double shift = chunk.flowed               ? 0
+                             : chunk.anchor == "end"    ? -width
                              : chunk.anchor == "middle" ? -width / 2
                                                         : 0;
         if (shift != 0) {
