@@ -548,7 +548,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vertigon: warning: %s\n", failure.c_str());
         return status;
     } catch (const std::bad_alloc&) {
-        return Fail("out of memory");
+        return Fail(hostapp::DescribeCode(kOutOfMemoryErr));
     } catch (const std::exception& e) {
         return Fail(std::string("internal error: ") + e.what());
     } catch (...) {

@@ -5,6 +5,7 @@
 
 #include "host/code_text.hpp"
 #include "host/live_updates.hpp"
+#include "platform/file_write.hpp"
 #include "platform/input.hpp"
 #include "platform/window.hpp"
 
@@ -41,8 +42,21 @@ bool ScriptRunner::step() {
     std::size_t number = ++next_;
     std::vector<std::string> words;
     std::string reason;
-    if (!SplitWords(lines_[number - 1], words, reason) ||
-        (!words.empty() && !execute(words, reason))) {
+    const std::size_t writeFailures = platform::UnreportedWriteFailureCount();
+    bool ok =
+        SplitWords(lines_[number - 1], words, reason) && (words.empty() || execute(words, reason));
+    // A file the command was to store (a preset added from a panel) that
+    // could not be written fails the command, with the system's reason.
+    if (ok && !failed_ && !words.empty() && words[0] != "quit" &&
+        platform::UnreportedWriteFailureCount() > writeFailures) {
+        std::vector<std::string> failures = platform::TakeUnreportedWriteFailures();
+        reason = failures.back();
+        failures.pop_back();
+        for (const std::string& earlier : failures)
+            platform::NoteUnreportedWriteFailure(earlier);
+        ok = false;
+    }
+    if (!ok) {
         error_ = name_ + ":" + std::to_string(number) + ": " + reason;
         failed_ = true;
         return false;

@@ -283,14 +283,14 @@ int DragCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         return Fail("drag: " + reason);
     host.notify("Host Art Selection Changed Notifier", nullptr);
     if (ErrorCode err = host.selectTool(title->second); err != kNoErr)
-        return Fail("drag: selecting the tool failed: " + hostapp::FormatCode(err));
+        return Fail("drag: selecting the tool failed: " + hostapp::DescribeCode(err));
     if (!SetToolFields(tool, settings, reason))
         return Fail("drag: " + reason);
     // A trace asks before it makes copies: the user says yes.
     host.user().queue({hostapp::Answer::Kind::Yes, {}});
     ErrorCode err = RunToolGesture(host, path, modifiers);
     if (err != kNoErr && err != kCancelledErr)
-        return Fail("drag: the tool answered " + hostapp::FormatCode(err));
+        return Fail("drag: the tool failed: " + hostapp::DescribeCode(err));
     // A result that could not be made is never saved as if it were.
     std::vector<std::string> failed = hostapp::effects::RenderDocumentFailures(host, *d);
     for (std::string& line : hostapp::FailedRegenerations(host, *d))

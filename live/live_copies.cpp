@@ -77,6 +77,21 @@ ErrorCode CheckResultSize(ArtHandle edit, std::int64_t copies) {
     return segments > limit ? kResultTooLargeErr : kNoErr;
 }
 
+ErrorCode CheckCopiesSize(const ArtHandle* arts, std::int32_t count, std::int64_t copies) {
+    if (sArt == nullptr || sPath == nullptr)
+        return kSuiteNotFoundErr;
+    if (copies <= 0 || count <= 0 || arts == nullptr)
+        return kNoErr;
+    if (copies > kMaxResultSegments)
+        return kResultTooLargeErr;
+    const std::int64_t limit = kMaxResultSegments / copies;
+    std::int64_t segments = 0;
+    for (std::int32_t i = 0; i < count && segments <= limit; ++i)
+        if (ErrorCode err = CountSegments(arts[i], limit, segments))
+            return err;
+    return segments > limit ? kResultTooLargeErr : kNoErr;
+}
+
 double LiveRandom() {
     double r = 0;
     if (sMath == nullptr || sMath->RandomUniform(&r) != kNoErr)

@@ -25,6 +25,9 @@ inline constexpr std::int64_t kMaxResultSegments = 4000000;
 // kMaxResultSegments: kResultTooLargeErr when not (nothing is made then),
 // host errors as they come.
 ErrorCode CheckResultSize(ArtHandle edit, std::int64_t copies);
+// The same for `copies` copies of all of `arts` together (a tool's trace of
+// the selection).
+ErrorCode CheckCopiesSize(const ArtHandle* arts, std::int32_t count, std::int64_t copies);
 
 // One uniform number in [0, 1) from the host's seeded generator (0 when the
 // host has none to give).

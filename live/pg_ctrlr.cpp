@@ -75,13 +75,19 @@ int LiveObjectHelpRow(LiveObjectKind kind) {
     return kind >= 0 && kind < kLiveObjectKindCount ? kHelpRows[kind] : -1;
 }
 
-LiveObjectKind SelectedLiveObjectKind() {
+LiveObjectKind SelectedLiveObjectKind(ErrorCode* error) {
+    if (error != nullptr)
+        *error = kNoErr;
     if (sDocument == nullptr || sArt == nullptr || sMemory == nullptr || sPluginGroup == nullptr)
         return kNoKind;
     ArtHandle* list = nullptr;
     int32_t count = 0;
-    if (sDocument->GetSelectedArt(&list, &count) != kNoErr || list == nullptr)
+    if (ErrorCode err = sDocument->GetSelectedArt(&list, &count);
+        err != kNoErr || list == nullptr) {
+        if (error != nullptr)
+            *error = err;
         return kNoKind;
+    }
     LiveObjectKind found = kNoKind;
     // Entry 0 is the selection's container, not selected art.
     for (int32_t i = 1; i < count; ++i) {

@@ -147,8 +147,9 @@ private:
 // The help page row of a kind ("live_circle" for Live Circle), or -1.
 int LiveObjectHelpRow(LiveObjectKind kind);
 // The kind of the last live object of this plug-in in the selection, or
-// kNoKind when the selection holds none.
-LiveObjectKind SelectedLiveObjectKind();
+// kNoKind when the selection holds none (or, with `error` set, could not be
+// read).
+LiveObjectKind SelectedLiveObjectKind(ErrorCode* error = nullptr);
 
 // The controller of `kind`, or null for a kind without a panel yet.
 std::unique_ptr<PGCtrlr> CreateLiveObjectController(LiveObjectKind kind, PanelHandle panel,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "core/error_alert.hpp"
 #include "core/error_codes.hpp"
@@ -14,6 +15,7 @@
 #include "params/live_params.hpp"
 #include "params/preset_text.hpp"
 #include "platform/file_lock.hpp"
+#include "platform/file_read.hpp"
 #include "platform/file_write.hpp"
 #include "platform/system.hpp"
 
@@ -56,6 +58,13 @@ constexpr const char* kBrokenFileMessage =
     "プリセットファイルが見つからないか壊れている可能性があります。ホストアプリケーションを再起動"
     "するとプリセットファイルを初期化できます。\n解決しなければヘルプの「プリセットファイル」のペー"
     "ジをお読みください。［VERTiGON6］";
+constexpr const char* kWriteFailedMessage = "プリセットファイルに書き込めませんでした。\n";
+constexpr const char* kTooLargeFileMessage =
+    "プリセットファイル %s は読み込める大きさ（%s）を超えています。";
+constexpr const char* kNotRegularFileMessage =
+    "プリセットファイル %s は通常のファイルではありません。";
+constexpr ErrorCode kPresetFileTooLarge = FourCC("!pBg");
+constexpr ErrorCode kPresetFileNotRegular = FourCC("!pRg");
 constexpr const char* kNoMorePresetsMessage = "これ以上プリセットを追加できません。";
 constexpr const char* kImportOverLimitMessage =
     "プリセット数が限界を超えますので一部またはすべてインポートできません。";
@@ -82,7 +91,6 @@ constexpr const char* kPreviousInformation =
     "VERTiGON6 のプリセットフォルダ「VERTiGON6 User Settings」へ複製しました。\n前バージョンのもの"
     "は残っていますがこのバージョンでは使用されません。\n［VERTiGON6］";
 
-constexpr std::size_t kCopyChunkBytes = 327680; // the whole-file copy block
 constexpr std::size_t kOlderNameBytes = 510;
 constexpr std::size_t kNameSlotBytes = 1530;
 constexpr std::size_t kChosenPathBytes = 4096;
@@ -111,7 +119,10 @@ std::string Format2(const char* format, std::string_view a, std::string_view b) 
 }
 
 void ShowBrokenFile() {
-    Show(kBrokenFileMessage);
+    if (!LastWriteFailure().empty())
+        Show(kWriteFailedMessage + std::exchange(LastWriteFailure(), {}));
+    else
+        Show(kBrokenFileMessage);
 }
 
 // --- bytes on disk ---------------------------------------------------------------
@@ -125,28 +136,30 @@ bool Exists(const std::string& path) {
     return fs::exists(FsPath(path), ec);
 }
 
-// Reads a whole file in chunks, with no size limit.
+// Reads a whole preset file: a regular file of at most kMaxPresetFileBytes
+// (a link to a device or a pipe is not read; one that never ends would
+// take all memory, one without a writer would block for ever).
 ErrorCode ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::error_code ec;
-    if (fs::is_directory(FsPath(path), ec))
+    switch (platform::ReadRegularFile(path, kMaxPresetFileBytes, out)) {
+    case platform::ReadResult::Read:
+        return kNoErr;
+    case platform::ReadResult::TooLarge:
+        return kPresetFileTooLarge;
+    case platform::ReadResult::NotRegular:
+        return kPresetFileNotRegular;
+    case platform::ReadResult::Failed:
+        return kFileError;
+    default:
         return kCannotOpen;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return kCannotOpen;
-    std::unique_ptr<char[]> chunk(new char[kCopyChunkBytes]);
-    ErrorCode err = kNoErr;
-    for (;;) {
-        std::size_t n = std::fread(chunk.get(), 1, kCopyChunkBytes, file);
-        out.append(chunk.get(), n);
-        if (n < kCopyChunkBytes) {
-            if (std::ferror(file))
-                err = kFileError;
-            break;
-        }
     }
-    std::fclose(file);
-    return err;
+}
+
+// The system's reason when the last rewrite of a preset file failed: the
+// alert names it instead of calling the file missing or broken. Cleared
+// whenever a file is read afresh.
+std::string& LastWriteFailure() {
+    static std::string failure;
+    return failure;
 }
 
 // Rewrites a preset file with the system's crash-safe writer; on any
@@ -155,6 +168,7 @@ ErrorCode ReadWholeFile(const std::string& path, std::string& out) {
 ErrorCode ReplaceFile(const std::string& path, std::string_view bytes) {
     std::remove((path + "Tm").c_str());
     const std::string error = platform::WriteWholeFile(path, bytes);
+    LastWriteFailure() = error;
     if (error.empty())
         return kNoErr;
     // Callers answer with a code (and an alert where there is a user to
@@ -204,6 +218,7 @@ void SplitRecords(std::string_view bytes, FileImage& image) {
 }
 
 ErrorCode LoadImage(const std::string& path, FileImage& image) {
+    LastWriteFailure().clear();
     std::string bytes;
     ErrorCode err = ReadWholeFile(path, bytes);
     if (err != kNoErr)
@@ -380,13 +395,10 @@ ErrorCode CheckPresetHeader(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(FsPath(path), ec))
         return kCannotOpen;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    std::string head;
+    if (platform::ReadRegularFile(path, 128, head, false) != platform::ReadResult::Read)
         return kCannotOpen;
-    char buffer[128];
-    std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-    std::fclose(file);
-    int version = HeaderVersion(std::string_view(buffer, n));
+    int version = HeaderVersion(head);
     if (version == 0)
         return kFileError;
     CurrentPresetFolder().headerVersion = version;
@@ -689,7 +701,18 @@ ErrorCode ImportPresets(void* block, const ImportPicker& pick) {
     }
     std::string source = folder + FileName(block);
     FileImage sourceImage;
-    if (LoadImage(source, sourceImage) != kNoErr) {
+    err = LoadImage(source, sourceImage);
+    if (err == kPresetFileTooLarge) {
+        Show(Format2(kTooLargeFileMessage, source,
+                     std::to_string(kMaxPresetFileBytes >> 20) + " MB"));
+        return err;
+    }
+    if (err == kPresetFileNotRegular) {
+        std::string text = kNotRegularFileMessage;
+        Show(text.replace(text.find("%s"), 2, source));
+        return err;
+    }
+    if (err != kNoErr) {
         Show(Format2(kWrongImportFolderMessage, FileName(block), kPresetFolderName));
         return kImportNotFound;
     }

@@ -40,6 +40,9 @@ inline constexpr int kMaxUserPresets = 1022;
 // 32,769-byte block is kept for a terminator).
 inline constexpr std::size_t kMaxRecordBytes = 32768;
 inline constexpr std::size_t kMaxPresetNameBytes = 255;
+// Largest preset file read, as large as the largest document the host
+// opens: a file over it is refused, never read.
+inline constexpr std::size_t kMaxPresetFileBytes = std::size_t{256} << 20;
 
 // The 37 preset files in the order the folder is prepared.
 extern const char* const kPresetFiles[37];

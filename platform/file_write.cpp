@@ -61,10 +61,25 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A link in a sticky folder that everyone may write to (/tmp) is followed
+// only when it is the caller's own or the folder owner's, as the system
+// itself follows such links: another user's link there must not make the
+// caller replace or create a file where that user could not.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+    if (linkStat.st_uid == ::geteuid())
+        return true;
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || folder.st_uid == linkStat.st_uid;
+}
+
 // Follows symbolic links to the file they name (which may not exist yet).
-// False with errno for a loop or an unreadable link; `direct` is set when
-// the chain reaches a stream name.
-bool ResolveLinks(std::string& path, bool& direct) {
+// False with errno for a loop or an unreadable link, and with `refused` set
+// for a link not to be followed; `direct` is set when the chain reaches a
+// stream name.
+bool ResolveLinks(std::string& path, bool& direct, bool& refused) {
     for (int hops = 0; hops < 40; ++hops) {
         if (IsStreamName(path)) {
             direct = true;
@@ -73,6 +88,11 @@ bool ResolveLinks(std::string& path, bool& direct) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        if (!MayFollow(path, st)) {
+            errno = EACCES;
+            refused = true;
+            return false;
+        }
         std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
         if (n < 0)
@@ -95,11 +115,13 @@ bool MayWrite(const std::string& path, const struct stat& st) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-// Removes temporary files of this pattern whose process has ended.
+// Removes the caller's own temporary files of this pattern whose process
+// has ended; another user's are theirs to clear, whatever their name says.
 void RemoveStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return;
+    const int fd = ::dirfd(dir);
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
         long pid = 0;
@@ -108,13 +130,17 @@ void RemoveStaleTemporaries(const std::string& folder) {
             continue;
         if (pid == static_cast<long>(::getpid()))
             continue; // this process's own, in use
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
         if (pid <= 0 || pid > 0x3FFFFFFF ||
             (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
-            stale.push_back(folder + "/" + name);
+            stale.push_back(name);
     }
+    for (const std::string& name : stale)
+        ::unlinkat(fd, name.c_str(), 0);
     ::closedir(dir);
-    for (const std::string& path : stale)
-        ::unlink(path.c_str());
 }
 
 std::string WriteDirect(const std::string& shown, const std::string& path, int fd,
@@ -188,6 +214,10 @@ std::vector<std::string> TakeUnreportedWriteFailures() {
     return std::exchange(UnreportedFailures(), {});
 }
 
+std::size_t UnreportedWriteFailureCount() {
+    return UnreportedFailures().size();
+}
+
 void SetFileWriteFault(FileWriteFault fault) {
     gFault = std::move(fault);
 }
@@ -227,8 +257,12 @@ bool FileReplacement::open() {
         return true;
     }
     target_ = path_;
-    if (!ResolveLinks(target_, direct_)) {
-        error_ = path_ + ": cannot follow the link: " + Reason(errno);
+    bool refused = false;
+    if (!ResolveLinks(target_, direct_, refused)) {
+        error_ = path_ + (refused ? ": cannot follow the link: it belongs to another user in a "
+                                    "shared folder (" +
+                                        Reason(EACCES) + ")"
+                                  : ": cannot follow the link: " + Reason(errno));
         return false;
     }
     if (direct_)

@@ -73,6 +73,9 @@ private:
 // so that no failed write passes unseen.
 void NoteUnreportedWriteFailure(const std::string& message);
 std::vector<std::string> TakeUnreportedWriteFailures();
+// How many are kept: a caller that runs a step of work compares it before
+// and after to learn that a write failed on the way.
+std::size_t UnreportedWriteFailureCount();
 
 // The temporary name's pattern: "." + the file's name + ".vtg-" + the
 // writing process's id + "-" + six random characters.

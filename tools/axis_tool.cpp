@@ -1,7 +1,9 @@
 // The gesture the Perspective Warp and Multi-wave tools share.
 #include "tools/axis_tool.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/suite_set.hpp"
@@ -152,17 +154,24 @@ ErrorCode AxisToolCtrlr::Trace(uint32_t modifiers) {
     const std::vector<VtgPoint> q = TracePoints();
     if (q.empty())
         return kNoErr;
-    ArtHandle unit = nullptr;
-    if (ErrorCode err = ChooseCopyUnit(&unit))
-        return err;
-    if (unit == nullptr)
-        return kNoErr;
     const bool cycle = CycleMode() && t.mode == 1;
     const bool special = SpecialType() && !cycle;
     int curve = 0;
     bool roundTrip = false;
     const bool stepped = t.mode != 0 && !cycle && StepMode(t.mode, curve, roundTrip);
     const std::size_t first = t.mode == 0 || special ? 0 : 1;
+    // The copies made below: the points, the way back and the last one.
+    std::int64_t copies = static_cast<std::int64_t>(q.size() - std::min(first, q.size()));
+    if (stepped && roundTrip)
+        copies += static_cast<std::int64_t>(q.size() - 1 - std::min(first, q.size() - 1)) +
+                  (special ? 0 : 1);
+    if (ErrorCode err = CheckTraceSize(copies))
+        return err;
+    ArtHandle unit = nullptr;
+    if (ErrorCode err = ChooseCopyUnit(&unit))
+        return err;
+    if (unit == nullptr)
+        return kNoErr;
     TracePlacer place(unit, (modifiers & kModifierCtrl) != 0);
     const VtgPoint saved = d.current;
     bool firstCopy = true;

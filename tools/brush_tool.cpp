@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/suite_set.hpp"
@@ -319,6 +320,13 @@ ErrorCode BrushToolCtrlr::Trace(VtgPoint release, uint32_t modifiers) {
     const bool sweep = *f.brushMode == kBrushSweep;
     const bool stepped = *f.traceMode != 0 && !sweep;
     const bool roundTrip = stepped && *f.traceMode >= 4;
+    // The copies made below: the table, the way back and the last one.
+    const std::size_t first = stepped ? 1 : 0;
+    std::int64_t copies = static_cast<std::int64_t>(q.size() - std::min(first, q.size()));
+    if (roundTrip)
+        copies += static_cast<std::int64_t>(q.size() >= 2 ? q.size() - 2 : 0) + 1;
+    if (ErrorCode err = CheckTraceSize(copies))
+        return err;
     ArtHandle unit = nullptr;
     if (ErrorCode err = ChooseCopyUnit(&unit))
         return err;
@@ -380,7 +388,6 @@ ErrorCode BrushToolCtrlr::Trace(VtgPoint release, uint32_t modifiers) {
         return kNoErr;
     };
     ErrorCode err = kNoErr;
-    const std::size_t first = stepped ? 1 : 0;
     for (std::size_t j = first; j < q.size() && err == kNoErr; ++j)
         err = copyAt(q[j]);
     if (roundTrip && err == kNoErr) {

@@ -9,6 +9,7 @@
 #include "core/suite_set.hpp"
 #include "geometry/curve_ops.hpp"
 #include "geometry/path_model.hpp"
+#include "live/live_copies.hpp"
 
 namespace vtg {
 
@@ -295,6 +296,14 @@ ErrorCode AppendTracePoint(VtgPoint point) {
     }
     d.trace[d.traceCount++] = point;
     return kNoErr;
+}
+
+ErrorCode CheckTraceSize(std::int64_t copies) {
+    const ToolDragState& d = Drag();
+    if (d.selection == nullptr || d.selectionCount < 2)
+        return kNoErr;
+    // Entry 0 is the selection's container.
+    return CheckCopiesSize(d.selection + 1, d.selectionCount - 1, copies);
 }
 
 ErrorCode ChooseCopyUnit(ArtHandle* unit) {

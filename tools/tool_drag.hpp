@@ -105,6 +105,10 @@ ErrorCode AppendTracePoint(VtgPoint point);
 // container; otherwise entry 1 itself.
 ErrorCode ChooseCopyUnit(ArtHandle* unit);
 
+// Whether `copies` copies of the selected art stay within the bound of a
+// live object's result; "BIG!" when not, before anything is made.
+ErrorCode CheckTraceSize(std::int64_t copies);
+
 // Places copies of the trace: each above the one before (the first above
 // the unit), or, with Ctrl, in a new layer above all that becomes current.
 class TracePlacer {

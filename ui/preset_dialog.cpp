@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "core/error_alert.hpp"
 #include "core/error_codes.hpp"
@@ -85,6 +86,29 @@ private:
     bool was_;
 };
 
+// Detaches a dialog's handler and destroys the dialog when the scope ends,
+// on every path: an exception thrown through the modal loop (memory running
+// out) must not leave a window calling a handler that is gone.
+class DialogScope {
+public:
+    DialogScope(platform::WindowId dialog, platform::WindowHandler* handler,
+                std::function<void()> before = {})
+        : dialog_(dialog), handler_(handler), before_(std::move(before)) {}
+    ~DialogScope() {
+        if (before_)
+            before_();
+        platform::DetachHandler(dialog_, handler_);
+        platform::DestroyWindow(dialog_);
+    }
+    DialogScope(const DialogScope&) = delete;
+    DialogScope& operator=(const DialogScope&) = delete;
+
+private:
+    platform::WindowId dialog_;
+    platform::WindowHandler* handler_;
+    std::function<void()> before_;
+};
+
 class ImportDialog : public platform::WindowHandler {
 public:
     ImportDialog(const std::vector<std::string>& names, std::vector<int>& picked)
@@ -135,9 +159,11 @@ ErrorCode RunImportDialog(const std::vector<std::string>& names, std::vector<int
         PresetList::kImportTemplateId, platform::HostMainWindow(), &handler);
     if (dialog == 0)
         return kMissingFiles;
-    const int result = platform::RunModal(dialog);
-    platform::DetachHandler(dialog, &handler);
-    platform::DestroyWindow(dialog);
+    int result = 0;
+    {
+        DialogScope scope(dialog, &handler);
+        result = platform::RunModal(dialog);
+    }
     if (result != 1) {
         picked.clear();
         return kUserCancelled;
@@ -156,15 +182,18 @@ public:
                                                      platform::HostMainWindow(), this);
         if (dialog_ == 0)
             return -1;
-        list_.dialog_ = this;
-        list_.RefreshPresetList(false, true);
-        const int result = platform::RunModal(dialog_);
-        list_.dialog_ = nullptr;
-        for (QLWBitmapButton& b : buttons_)
-            b.Detach();
-        dragList_.Detach();
-        platform::DetachHandler(dialog_, this);
-        platform::DestroyWindow(dialog_);
+        int result = 0;
+        {
+            DialogScope scope(dialog_, this, [this] {
+                list_.dialog_ = nullptr;
+                for (QLWBitmapButton& b : buttons_)
+                    b.Detach();
+                dragList_.Detach();
+            });
+            list_.dialog_ = this;
+            list_.RefreshPresetList(false, true);
+            result = platform::RunModal(dialog_);
+        }
         dialog_ = 0;
         return result == kClose ? 0 : -1;
     }

@@ -65,13 +65,46 @@ void DocStore::close(Document* document) {
     document->pending = {};
     document->undoStack.clear();
     document->redoStack.clear();
-    // Its art records stay, as dead handles, but what they held goes: a
-    // closed document keeps no geometry or file text for the process's life.
-    for (const auto& a : arts_)
-        if (a->document == document) {
-            a->s = ArtState{};
-            a->effectResult = nullptr;
+    // Its records go; their handles stay dead (an index is never reused),
+    // so a closed document keeps nothing for the process's life. Dictionaries
+    // of its art lose their owner first: a new art at a freed address must
+    // not find them.
+    for (const auto& d : dictionaries_)
+        if (d->owner != nullptr && d->owner->document == document) {
+            d->owner = nullptr;
+            d->alive = false;
+            d->entries.clear();
         }
+    for (const auto& s : symbols_)
+        if (s->document == document) {
+            s->alive = false;
+            s->definition = nullptr;
+            s->extra.clear();
+            s->reported.clear();
+        }
+    for (auto& a : arts_)
+        if (a != nullptr && a->document == document)
+            a.reset();
+    for (const auto& l : layers_)
+        if (l->document == document) {
+            l->alive = false;
+            l->group = nullptr;
+        }
+    for (const auto& g : gradients_)
+        if (g->document == document)
+            g->stops.clear();
+    document->layers.clear();
+    document->currentLayer = nullptr;
+    document->gradients.clear();
+    document->symbols.clear();
+    document->selectedSymbols.clear();
+    document->deletedSymbols.clear();
+    document->rootExtra.clear();
+    document->prolog.clear();
+    document->epilog.clear();
+    document->defs.clear();
+    document->outside.clear();
+    document->sheetProperties.clear();
     if (current_ == document) {
         current_ = nullptr;
         for (auto it = documents_.rbegin(); it != documents_.rend(); ++it)
@@ -80,6 +113,11 @@ void DocStore::close(Document* document) {
                 break;
             }
     }
+}
+
+size_t DocStore::liveArtRecords() const {
+    return static_cast<size_t>(
+        std::count_if(arts_.begin(), arts_.end(), [](const auto& a) { return a != nullptr; }));
 }
 
 std::vector<Document*> DocStore::openDocuments() const {

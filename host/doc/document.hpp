@@ -331,6 +331,8 @@ public:
     ErrorCode symbol(SymbolHandle h, SymbolNode*& out) const;
 
     size_t artRecords() const { return arts_.size(); }
+    // Records not yet freed (a closed document's are).
+    size_t liveArtRecords() const;
 
 private:
     template <typename H> static H Encode(uint32_t index) {

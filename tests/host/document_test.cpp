@@ -97,13 +97,31 @@ TEST_F(DocumentTest, DeletedAndForeignHandlesGiveDeadHandle) {
     for (uintptr_t bogus : {uintptr_t{0x7FFFFFF0}, ~uintptr_t{0}, uintptr_t{123456}})
         EXPECT_EQ(art->GetArtKind(reinterpret_cast<ArtHandle>(bogus), &kind), kDeadHandleErr);
     EXPECT_EQ(art->GetArtKind(nullptr, &kind), kBadParameterErr);
-    // Closing the document kills every handle of it, and frees its geometry.
+    // Closing the document kills every handle of it and frees its records:
+    // a script that opens and closes documents keeps nothing of them. The
+    // art of another document stays, and a new art does not find a closed
+    // one's dictionary.
+    const std::size_t before = host_->docs().liveArtRecords();
+    hostapp::doc::Document& first = *host_->docs().current();
     ArtHandle q = Square(0, 0, 5);
-    hostapp::doc::ArtNode* square = nullptr;
-    ASSERT_EQ(host_->docs().art(q, square), kNoErr);
-    host_->docs().close(host_->docs().current());
+    DictionaryHandle qd = nullptr;
+    ASSERT_EQ(dict->GetArtDictionary(q, &qd), kNoErr);
+    ASSERT_EQ(dict->SetInteger(qd, "k", 1), kNoErr);
+    for (int i = 0; i < 250; ++i)
+        Square(i, i, 5);
+    hostapp::doc::Document& second = NewDoc();
+    ArtHandle kept = Square(0, 0, 5);
+    host_->docs().setCurrent(&first);
+    host_->docs().close(&first);
     EXPECT_EQ(art->GetArtKind(q, &kind), kDeadHandleErr);
-    EXPECT_EQ(square->s.segments.vec().capacity(), 0u);
+    EXPECT_EQ(dict->SetInteger(qd, "k", 2), kDeadHandleErr);
+    EXPECT_LE(host_->docs().liveArtRecords(), before + 2); // the second's layer and square
+    EXPECT_EQ(host_->docs().current(), &second);
+    EXPECT_EQ(art->GetArtKind(kept, &kind), kNoErr);
+    ArtHandle fresh = Square(1, 1, 1);
+    DictionaryHandle fd = nullptr;
+    ASSERT_EQ(dict->GetArtDictionary(fresh, &fd), kNoErr);
+    EXPECT_NE(fd, qd);
 }
 
 TEST_F(DocumentTest, PaintOrdersPlaceArt) {

@@ -216,6 +216,59 @@ TEST_F(FileWrite, SymbolicLinksAreWrittenThroughToTheirTarget) {
               std::string::npos);
 }
 
+// In a sticky folder everyone may write to, a link is followed only when it
+// is the caller's or the folder owner's; elsewhere any link is. Changing a
+// link's owner takes the administrator: skipped otherwise.
+TEST_F(FileWrite, AnotherUsersLinkInASharedStickyFolderIsRefused) {
+    constexpr uid_t kOther = 65534;
+    fs::create_directories(dir_ / "private");
+    const std::string target = Path("private/target.svg");
+    Write(target, "old", 0600);
+    struct Case {
+        const char* folder;
+        mode_t mode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"shared_other_link", 01777, 0, kOther, false},
+        {"shared_own_link", 01777, 0, 0, true},
+        {"shared_folder_owners_link", 01777, kOther, kOther, true},
+        {"not_sticky", 0777, 0, kOther, true},
+        {"sticky_not_shared", 01755, 0, kOther, true},
+    };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the administrator to give links other owners";
+    for (const Case& c : cases) {
+        const fs::path folder = dir_ / c.folder;
+        fs::create_directories(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, 0), 0);
+        for (const char* name : {"existing.svg", "dangling.svg"}) {
+            const fs::path link = folder / name;
+            const std::string pointed =
+                std::string(name) == "existing.svg" ? target : Path("private/made.svg");
+            fs::create_symlink(pointed, link);
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+            const std::string error = platform::WriteWholeFile(link.string(), "new");
+            if (c.followed) {
+                EXPECT_EQ(error, "") << c.folder << "/" << name;
+                EXPECT_EQ(Read(pointed), "new") << c.folder << "/" << name;
+            } else {
+                EXPECT_NE(error.find("cannot follow the link: it belongs to another user"),
+                          std::string::npos)
+                    << c.folder << "/" << name << ": " << error;
+                EXPECT_TRUE(fs::is_symlink(link));
+            }
+            std::error_code ec;
+            fs::remove(Path("private/made.svg"), ec);
+            Write(target, "old", 0600);
+        }
+    }
+    // The refused ones changed and made nothing.
+    EXPECT_EQ(Read(target), "old");
+}
+
 TEST_F(FileWrite, PipesDevicesAndStandardOutputAreWrittenDirectly) {
     const std::string fifo = Path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -260,8 +313,9 @@ TEST_F(FileWrite, PipesDevicesAndStandardOutputAreWrittenDirectly) {
     EXPECT_TRUE(Others({"pipe", "stdout.txt"}).empty());
 }
 
-// Temporary files of processes that ended are removed at the next write
-// into the folder; those of a running process and other names stay.
+// The caller's temporary files of processes that ended are removed at the
+// next write into the folder; those of a running process, another user's
+// and other names stay.
 TEST_F(FileWrite, StaleTemporariesOfEndedProcessesAreRemoved) {
     const std::string stale = ".doc.svg.vtg-99999999-AbC123";
     const std::string running = ".doc.svg.vtg-1-xYz789"; // process 1 always runs
@@ -273,6 +327,14 @@ TEST_F(FileWrite, StaleTemporariesOfEndedProcessesAreRemoved) {
     EXPECT_TRUE(fs::exists(Path(running)));
     EXPECT_TRUE(fs::exists(Path(".doc.svg.vtg-x-abcdef")));
     EXPECT_TRUE(fs::exists(Path("doc.svg.tmp~")));
+    // Another user's, named like ours, are theirs to clear.
+    if (::geteuid() == 0) {
+        const std::string others = ".doc.svg.vtg-99999998-OtHeR1";
+        Write(Path(others), "theirs");
+        ASSERT_EQ(::chown(Path(others).c_str(), 65534, 65534), 0);
+        EXPECT_EQ(platform::WriteWholeFile(Path("other.svg"), "y"), "");
+        EXPECT_TRUE(fs::exists(Path(others)));
+    }
 
     struct Case {
         const char* name;

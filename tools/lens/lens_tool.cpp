@@ -418,6 +418,11 @@ ErrorCode LensToolCtrlr::Trace(uint32_t modifiers) {
     }
     if (table.size() < 2)
         return kNoErr;
+    // The copies made below: the table after its first entry, the way back
+    // and the last one.
+    const std::int64_t copies = static_cast<std::int64_t>(table.size() - 1) * (roundTrip ? 2 : 1);
+    if (ErrorCode err = CheckTraceSize(copies))
+        return err;
     ArtHandle unit = nullptr;
     if (ErrorCode err = ChooseCopyUnit(&unit))
         return err;

@@ -287,8 +287,11 @@ ErrorCode Rotate3DToolCtrlr::MouseDown(const ToolMessage& message) {
     ThreeDGlobals& s = State();
     s.dragging = 0;
     rotate3d::Release();
-    if (SelectedLiveObjectKind() != kKind3DPath)
-        return kNoErr; // the last live object selected is not a 3D Path
+    // The last live object selected is not a 3D Path: nothing to rotate. A
+    // selection that could not be read is the failure, not an empty one.
+    ErrorCode selectionError = kNoErr;
+    if (SelectedLiveObjectKind(&selectionError) != kKind3DPath)
+        return selectionError;
     s.dragging = 1;
     Drag().anchor = message.cursor;
     Drag().brushCircle = nullptr;

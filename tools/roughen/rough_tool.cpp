@@ -324,7 +324,10 @@ ErrorCode RoughToolCtrlr::Trace(uint32_t modifiers) {
         q[j] = curve == 0 ? q[j - 1] + amplitude / n
                           : TraceEase(curve, static_cast<double>(j) / n) * amplitude;
     ArtHandle unit = nullptr;
-    ErrorCode err = ChooseCopyUnit(&unit);
+    // The copies made below: n, and with the way back n more.
+    ErrorCode err = CheckTraceSize(static_cast<std::int64_t>(n) * (p.traceMode >= 3 ? 2 : 1));
+    if (err == kNoErr)
+        err = ChooseCopyUnit(&unit);
     if (err == kNoErr && unit != nullptr) {
         TracePlacer place(unit, (modifiers & kModifierCtrl) != 0);
         auto step = [&](int32_t j, bool reseed) -> ErrorCode {
