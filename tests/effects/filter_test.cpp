@@ -183,13 +183,22 @@ TEST_F(Filter, GuardsAndRefusals) {
     Choose(1422, 9);
     Choose(1425, 13);
     Click(1);
+    const std::size_t alerts = host().user().errorAlerts();
     EXPECT_EQ(Run(), vtg::kTooManySegments);
     EXPECT_TRUE(Same(square_->s.segments, before));
     EXPECT_EQ(doc_->undoStack.size(), steps);
+    // The run's failure is shown to the user, with its code.
+    EXPECT_EQ(host().user().errorAlerts(), alerts + 1);
+    EXPECT_EQ(host().user().lastAlert().value_or(""),
+              "パスにアンカーポイントが多すぎて実行できません。\nSEGM");
     // Nothing selected: "!sel" before any dialog opens.
     Select({});
     EXPECT_EQ(Run(), vtg::kNoSelection);
     EXPECT_EQ(platform::CurrentModalDialog(), 0u);
+    // Run again without its dialog, nothing selected: the run says so.
+    EXPECT_EQ(Run(false), vtg::kNoSelection);
+    EXPECT_EQ(host().user().errorAlerts(), alerts + 2);
+    EXPECT_EQ(host().user().lastAlert().value_or(""), "パスを選択してください。\n!sel");
     // No document.
     host().docs().close(doc_);
     EXPECT_EQ(Run(), kNoDocumentErr);
