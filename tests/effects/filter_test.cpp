@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "host/doc/art.hpp"
 #include "host/filters/filters.hpp"
 #include "platform/draw.hpp"
+#include "platform/html_view.hpp"
 #include "platform/input.hpp"
 #include "platform/window.hpp"
 #include "support/document_fixture.hpp"
@@ -152,6 +155,32 @@ TEST_F(Filter, CancelAfterPreviewsLeavesDocumentAndSettingAsTheyWere) {
     EXPECT_EQ(doc_->undoStack.size(), steps);
     EXPECT_TRUE(doc_->pending.empty());
     EXPECT_EQ(std::memcmp(&setting, &vtg::gGlobals->fractalizeParams, sizeof setting), 0);
+}
+
+// The dialog's "?" shows the filter's own page beside the dialog, and the
+// page is written.
+TEST_F(Filter, TheHelpButtonShowsTheFiltersPage) {
+    std::string page;
+    Click(1055);
+    In([&](platform::WindowId d) {
+        std::vector<platform::WindowId> windows{d};
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (platform::GetClass(windows[i]) == platform::WindowClass::HtmlView)
+                page = platform::HtmlCurrentPage(windows[i]);
+            for (platform::WindowId c : platform::GetChildren(windows[i]))
+                windows.push_back(c);
+        }
+        return std::string();
+    });
+    Click(2);
+    EXPECT_EQ(Run(), kStop);
+    const std::string name = "/VERTiGON6_Help/filter_fractalize.html";
+    ASSERT_GE(page.size(), name.size());
+    EXPECT_EQ(page.substr(page.size() - name.size()), name);
+    std::ifstream in(page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<h2>"), std::string::npos);
+    EXPECT_EQ(text.find("class=\"pending\""), std::string::npos);
 }
 
 TEST_F(Filter, OkReproducesTheUnevenPreviewAndANewSeedChangesIt) {
