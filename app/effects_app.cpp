@@ -3,6 +3,7 @@
 #include "app/live_app.hpp"
 #include "app/progress.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -284,6 +285,7 @@ std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
     auto problem = std::make_unique<std::string>();
     if (!QueueEffectSettings(feature, options.settings, reason, *problem))
         return "apply: " + reason;
+    const std::size_t alerts = host.user().errorAlerts();
     ErrorCode result =
         filter ? hostapp::filters::RunFilter(host, hostapp::filters::FindFilter(host, name))
                : hostapp::effects::AddEffect(host, name);
@@ -293,6 +295,12 @@ std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
         return "apply: " + *problem;
     if (result == hostapp::effects::kNoSelectionErr)
         return std::string("apply: nothing to apply the ") + what + " to";
+    if (result != kNoErr && host.user().errorAlerts() != alerts) {
+        // The plug-in's alert says why, in its words and with its code.
+        std::string text = host.user().lastAlert().value_or("");
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return std::string("apply: the ") + what + " failed: " + text;
+    }
     if (result != kNoErr)
         return std::string("apply: the ") + what + " failed: " + hostapp::DescribeCode(result);
     // Effects of the filtered paths follow their new source.

@@ -186,10 +186,13 @@ bool ScriptRunner::executeDoc(const std::vector<std::string>& words, std::string
             return true;
         }
         hostapp::doc::Commit(*d);
-        if (!(command == "undo" ? hostapp::doc::Undo(*d) : hostapp::doc::Redo(*d))) {
+        const bool undo = command == "undo";
+        if (!(undo ? hostapp::doc::Undo(*d) : hostapp::doc::Redo(*d))) {
             reason = command + ": there is nothing to " + command;
             return true;
         }
+        // Live objects the step put back hold their results again.
+        hostapp::NoteRestoredPluginArt(host_, undo ? d->redoStack.back() : d->undoStack.back());
         ok = true;
         return true;
     }

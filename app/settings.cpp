@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -23,11 +24,6 @@ constexpr const char* kSettingsFolder = "VERTiGON6 User Settings";
 
 std::string Env(const char* name) {
     return platform::GetEnvironment(name).value_or("");
-}
-
-std::string Home() {
-    const std::string home = Env("HOME");
-    return home.empty() ? "." : home;
 }
 
 // A folder for the private profile: memory-backed when the system offers
@@ -85,17 +81,20 @@ bool PromotePreset(std::string& text, const std::string& preset) {
 std::string UseUserProfile(bool quiet) {
     if (!Env("USERPROFILE").empty())
         return {};
-    std::string data = Env("XDG_DATA_HOME");
-    if (data.empty())
-        data = Home() + "/.local/share";
-    const fs::path profile = fs::path(data) / "vertigon";
+    // Without any folder to stand for the profile nothing is guessed: the
+    // plug-in reports that it has none when it needs its settings.
+    const std::optional<std::string> folder = platform::UserProfileFolder();
+    if (!folder)
+        return {};
+    const fs::path profile = *folder;
     std::error_code ec;
     fs::create_directories(profile, ec);
     if (ec)
         return profile.string() + ": cannot create the settings folder: " + ec.message();
-    const fs::path old = fs::path(Home()) / kSettingsFolder;
+    const std::string home = Env("HOME");
+    const fs::path old = fs::path(home) / kSettingsFolder;
     const fs::path now = profile / kSettingsFolder;
-    if (fs::is_directory(old, ec) && !fs::exists(now, ec)) {
+    if (!home.empty() && fs::is_directory(old, ec) && !fs::exists(now, ec)) {
         fs::rename(old, now, ec);
         if (!ec && !quiet)
             std::fprintf(stderr, "vertigon: moved your settings from %s to %s\n", old.c_str(),
@@ -107,11 +106,7 @@ std::string UseUserProfile(bool quiet) {
 
 std::string PrivateProfile::open(const std::string& feature, const std::string& presetFile,
                                  const std::string& preset) {
-    std::string user = Env("USERPROFILE");
-    if (user.empty()) {
-        std::string data = Env("XDG_DATA_HOME");
-        user = (data.empty() ? Home() + "/.local/share" : data) + "/vertigon";
-    }
+    const std::string user = platform::UserProfileFolder().value_or("");
     std::string pattern = TemporaryBase() + "/vertigon-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -120,6 +115,9 @@ std::string PrivateProfile::open(const std::string& feature, const std::string& 
     folder_ = name.data();
 
     if (!preset.empty()) {
+        if (user.empty())
+            return "--preset: there are no saved settings: none of USERPROFILE, XDG_DATA_HOME "
+                   "and HOME names a folder";
         const fs::path from = fs::path(user) / kSettingsFolder;
         const fs::path to = fs::path(folder_) / kSettingsFolder;
         std::error_code ec;

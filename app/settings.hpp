@@ -14,8 +14,9 @@
 namespace app {
 
 // Points the plug-in at the user's profile folder, creating it; moves an
-// older "~/VERTiGON6 User Settings" there once, saying so (unless quiet). An empty text on
-// success, else the reason.
+// older "~/VERTiGON6 User Settings" there once, saying so (unless quiet).
+// With no variable naming a folder nothing is set: the plug-in reports it.
+// An empty text on success, else the reason.
 std::string UseUserProfile(bool quiet = false);
 
 class PrivateProfile {

@@ -15,6 +15,9 @@ inline constexpr const char* kHelpPanelPrefix = "__QrLw_VERTiGON4Help_v46_PrefsP
 inline constexpr int kFlyoutDefaults = 1;    // "初期設定"
 inline constexpr int kFlyoutEditPresets = 3; // "プリセットを編集..."
 inline constexpr int kFlyoutAbout = 6;       // "このプラグインについて..."
+// A flyout without the preset items (the help panel's) holds only the
+// About item, which the host then numbers 1.
+inline constexpr int kFlyoutAboutAlone = 1;
 inline constexpr int kFlyoutFirstPreset = 7; // user presets from here on
 
 // Creates the flyout (with the preset items when asked) and the panel

@@ -397,8 +397,11 @@ ErrorCode VERTiGON4Plugin::OnFilterGo(FilterMessage*) {
     EffectCtrlr* controller = EffectController(kEffectFractalize);
     if (controller == nullptr)
         return kNoErr;
-    if (ErrorCode err = controller->FilterGo())
+    // The user started the filter: its failure is shown here, with the code.
+    if (ErrorCode err = controller->FilterGo()) {
+        ShowErrorAlert(err);
         return err;
+    }
     const std::string text = std::string("VERTiGON6: ") + kFractalizeFilterUndoText;
     sUndo->SetUndoText(text.c_str(), text.c_str());
     return kNoErr;

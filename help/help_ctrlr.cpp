@@ -2,6 +2,7 @@
 
 #include "core/about_box.hpp"
 #include "core/error_codes.hpp"
+#include "core/host_panel.hpp"
 #include "core/suite_set.hpp"
 #include "ui/keyboard_hook.hpp"
 
@@ -10,7 +11,7 @@ namespace vtg {
 namespace {
 
 void FlyoutChosen(PanelHandle, int32_t item, void*) {
-    if (item == 6)
+    if (item == kFlyoutAboutAlone)
         ShowAboutBox();
 }
 

@@ -266,6 +266,16 @@ ErrorCode UpdateChangedPluginArt(Host& host, doc::Document& document) {
     return UpdateList(host, arts, true);
 }
 
+void NoteRestoredPluginArt(Host& host, const doc::Transaction& step) {
+    std::vector<ArtNode*> arts;
+    std::unordered_set<ArtNode*> listed;
+    for (const auto& [art, state] : step.saved)
+        OwnersOf(art, arts, listed);
+    for (ArtNode* art : arts)
+        if (doc::RootOf(art) != nullptr)
+            host.liveFingerprints()[art] = FingerprintOf(art);
+}
+
 std::vector<std::string> FailedRegenerations(Host& host, doc::Document& document) {
     std::vector<std::string> lines;
     for (doc::LayerNode* layer : document.layers)

@@ -26,6 +26,12 @@ ErrorCode UpdateChangedPluginArt(Host& host, doc::Document& document);
 // generated from, however it changed (the host runs this before it shows or
 // saves a document).
 ErrorCode UpdateStalePluginArt(Host& host, doc::Document& document);
+// After an undo or redo of `step`: the plug-in art it put back (and the
+// plug-in art holding what it put back) is as it was when the step was
+// made, its result with it, so it counts as generated from what it holds
+// now. A later check then makes nothing again, which would start a new
+// step and lose the redo.
+void NoteRestoredPluginArt(Host& host, const doc::Transaction& step);
 // The plug-in art of the document whose last regeneration failed (its
 // result is then the one before), one line each naming the art by its id
 // (or the id of its source) and giving the reason. Empty when all are whole.

@@ -364,9 +364,8 @@ PresetFolderState& CurrentPresetFolder() {
 }
 
 ErrorCode ProfileFolder(std::string& out) {
-    std::optional<std::string> value = platform::GetEnvironment("USERPROFILE");
-    if (!value)
-        value = platform::GetEnvironment("HOME");
+    // The system names the profile folder; without one nothing is guessed.
+    std::optional<std::string> value = platform::UserProfileFolder();
     if (!value) {
         Show(kFolderNoVariable);
         return kFileError;

@@ -55,7 +55,8 @@ struct PresetFolderState {
 };
 PresetFolderState& CurrentPresetFolder();
 
-// The user's profile folder: USERPROFILE when set, else HOME.
+// The user's profile folder as the system names it (platform's
+// UserProfileFolder); the folder error is shown when it names none.
 ErrorCode ProfileFolder(std::string& out);
 
 // --- files -------------------------------------------------------------------

@@ -263,8 +263,8 @@ std::string_view HeaderFile(const ParamHeader& header) {
     return std::string_view(header.presetFile, strnlen(header.presetFile, kPresetTextSize));
 }
 
-// The widest range of a field's panel range text ("-200 .. 200 % (edit
-// -20000 .. 20000 %)"), in the unit the block holds; false when it has none.
+} // namespace
+
 bool FieldRange(const KeyField& f, double& low, double& high) {
     bool found = false;
     for (const char* p = f.range; *p != '\0';) {
@@ -301,6 +301,8 @@ bool FieldRange(const KeyField& f, double& low, double& high) {
     high *= k;
     return true;
 }
+
+namespace {
 
 // A number that is not finite becomes the field's nearest valid value: an
 // infinity the end of the panel range on its side, NaN the default.
@@ -477,6 +479,38 @@ void RecordReader::Set(const char* key, double value) {
         break;
     case ValueType::ColorSpec:
         std::abort(); // colours are set by their own rules
+    }
+}
+
+void RecordReader::KeepInPanelRanges() {
+    for (const KeyField& f : type_.keys) {
+        double low = 0, high = 0;
+        if (f.key == nullptr || !FieldRange(f, low, high))
+            continue;
+        char* field = block_ + f.offset;
+        auto limit = [&](double v) { return v < low ? low : (v > high ? high : v); };
+        switch (f.type) {
+        case ValueType::Int16:
+            Store(field, static_cast<int16_t>(limit(Load<int16_t>(field))));
+            break;
+        case ValueType::Int:
+            Store(field, static_cast<int32_t>(limit(Load<int32_t>(field))));
+            break;
+        case ValueType::UInt32:
+            Store(field, static_cast<uint32_t>(limit(Load<uint32_t>(field))));
+            break;
+        case ValueType::Double:
+            Store(field, limit(Load<double>(field)));
+            break;
+        case ValueType::Point: {
+            const VtgPoint v = Load<VtgPoint>(field);
+            Store(field, VtgPoint{limit(v.x), limit(v.y)});
+            break;
+        }
+        case ValueType::Bool:
+        case ValueType::ColorSpec:
+            break;
+        }
     }
 }
 

@@ -42,6 +42,10 @@ bool ReadPresetRecord(std::string_view record, void* block, int n);
 // Reads live-object data into a block of `kind` (record number -3).
 bool ReadLiveObjectRecord(std::string_view record, void* block, int kind);
 
+// The widest range of a field's panel range text ("-200 .. 200 % (edit
+// -20000 .. 20000 %)"), in the unit the block holds; false when it has none.
+bool FieldRange(const KeyField& f, double& low, double& high);
+
 // --- helpers of the per-type reader rules ----------------------------------
 // Tracks which keys of a type a record held while the rules read it.
 class RecordReader {
@@ -66,6 +70,10 @@ public:
         if (!Found(key))
             Set(key, value);
     }
+    // Brings every number whose key has a panel range into that range, as
+    // the panel would have limited it (an infinity to the nearer end; NaN
+    // is left to the finite pass that follows every reader).
+    void KeepInPanelRanges();
 
 private:
     std::size_t Offset(const char* keyOrName) const;

@@ -14,7 +14,9 @@ constexpr double kDefaultSteps = 4.0;
 
 // The common reader of the tools: for the default record, key "A" (the
 // tool's mode) may keep its current value, and the steps (the last key)
-// become 4 after reading.
+// become 4 after reading. A stored value outside its panel range reads as
+// the nearer end of the range, so the panel shows and the drag uses what
+// the panel could have set.
 RecordReader ReadTool(std::string_view record, void* block, int n, const PresetType& type,
                       bool keepModeForDefault) {
     RecordReader r(record, block, type);
@@ -22,6 +24,7 @@ RecordReader ReadTool(std::string_view record, void* block, int n, const PresetT
         r.ReadRest({"A"});
     else
         r.ReadRest();
+    r.KeepInPanelRanges();
     return r;
 }
 

@@ -56,6 +56,20 @@ std::optional<std::string> GetEnvironment(const char* name) {
     return std::string(value);
 }
 
+std::optional<std::string> UserProfileFolder() {
+    auto set = [](const char* name) {
+        std::optional<std::string> value = GetEnvironment(name);
+        return value && !value->empty() ? value : std::nullopt;
+    };
+    if (auto profile = set("USERPROFILE"))
+        return profile;
+    if (auto data = set("XDG_DATA_HOME"))
+        return *data + "/vertigon";
+    if (auto home = set("HOME"))
+        return *home + "/.local/share/vertigon";
+    return std::nullopt;
+}
+
 namespace {
 
 std::string& localeText() {

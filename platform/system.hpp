@@ -29,6 +29,12 @@ void SetTickSource(TickSource source); // an empty source restores the clock
 // --- environment ------------------------------------------------------------
 std::optional<std::string> GetEnvironment(const char* name);
 
+// The folder that stands for the user's profile, where programs keep the
+// user's own files: $USERPROFILE, else $XDG_DATA_HOME/vertigon, else
+// $HOME/.local/share/vertigon (a variable set to nothing counts as unset);
+// nullopt when none of the three is set, for the caller to report.
+std::optional<std::string> UserProfileFolder();
+
 // --- the status line --------------------------------------------------------
 // One line on standard error that is rewritten in place (a progress line).
 // Anything else written to standard error first clears it, so that message

@@ -116,17 +116,17 @@ void SetControlDistance(double points, int decimals, platform::WindowId control,
 
 bool ParseTypedNumber(const char* text, double& value, const char** end) {
     value = 0.0;
-    if (text == nullptr) {
-        if (end != nullptr)
-            *end = text;
-        return true;
-    }
+    if (end != nullptr)
+        *end = text;
+    if (text == nullptr)
+        return false;
     char* stop = nullptr;
     const double number = std::strtod(text, &stop);
+    // No number at the start ("abc", ""): nothing was typed to take.
+    if (stop == text || std::isnan(number))
+        return false;
     if (end != nullptr)
         *end = stop;
-    if (std::isnan(number))
-        return false;
     value = number; // an overflow is already the infinity of its sign
     return true;
 }

@@ -44,10 +44,12 @@ std::string FormatNumber(double value, int decimals);
 // A length in points shown in `ruler` with `decimals` and the unit suffix.
 std::string FormatDistance(double points, int decimals, int32_t ruler = kRulerPoints);
 
-// Reads a number typed into a field with the standard conversion: an
-// overflow ("1e400") or an infinity gives that infinity, which the caller
-// then limits to the field's range; text that is not a number gives 0 and
-// `end` (when given) at its start. False for NaN, which no field takes.
+// Reads a number typed into a field with the standard conversion (the
+// number at the start of the text; "12 abc" is 12): an overflow ("1e400")
+// or an infinity gives that infinity, which the caller then limits to the
+// field's range. False, with `end` (when given) at the text's start, for
+// text that does not start with a number ("abc", "") and for NaN: no field
+// takes them, so the field keeps its value.
 bool ParseTypedNumber(const char* text, double& value, const char** end = nullptr);
 
 // Reads a length typed with or without a unit ("12", "12 mm", "1.5in");

@@ -1048,8 +1048,10 @@ ErrorCode StoreSymbolList(ArtHandle object, const std::vector<SymbolHandle>& sym
     return kNoErr;
 }
 
-ErrorCode LoadSymbolList(ArtHandle object, std::vector<SymbolHandle>& symbols) {
+ErrorCode LoadSymbolList(ArtHandle object, std::vector<SymbolHandle>& symbols, bool* leftOut) {
     symbols.clear();
+    if (leftOut != nullptr)
+        *leftOut = false;
     if (sDictionary == nullptr)
         return kSuiteNotFoundErr;
     DictionaryHandle d = nullptr;
@@ -1064,6 +1066,8 @@ ErrorCode LoadSymbolList(ArtHandle object, std::vector<SymbolHandle>& symbols) {
         SymbolHandle s = nullptr;
         if (sDictionary->GetSymbolEntry(d, SymbolEntryKey(i).c_str(), &s) == kNoErr && s != nullptr)
             symbols.push_back(s);
+        else if (leftOut != nullptr)
+            *leftOut = true;
     }
     return kNoErr;
 }
@@ -1093,10 +1097,16 @@ ErrorCode GatherSelectedSymbols(std::vector<SymbolHandle>& symbols, int32_t& sel
 
 ErrorCode UpdateSymbolPath(ArtHandle object, SymbolHandle changed) {
     std::vector<SymbolHandle> symbols;
-    if (ErrorCode err = LoadSymbolList(object, symbols))
+    bool leftOut = false;
+    if (ErrorCode err = LoadSymbolList(object, symbols, &leftOut))
         return err;
     if (changed != nullptr && std::find(symbols.begin(), symbols.end(), changed) == symbols.end())
         return kNoErr;
+    // An entry whose symbol is gone leaves the object's list for good: a
+    // symbol made later under the same name is not taken into it.
+    if (leftOut)
+        if (ErrorCode err = StoreSymbolList(object, symbols))
+            return err;
     MetaBrushPGParams record{};
     SetKindDefaults(kKindSymbolPath, &record);
     SetCurrentKind(kKindSymbolPath);

@@ -62,8 +62,10 @@ std::string SymbolEntryKey(int i);
 ErrorCode StoreSymbolList(ArtHandle object, const std::vector<SymbolHandle>& symbols);
 // Reads the list: a missing count gives none; at most kMaxSymbols entries
 // are read and an entry that cannot be read (its symbol deleted) is left
-// out, the others keeping their order.
-ErrorCode LoadSymbolList(ArtHandle object, std::vector<SymbolHandle>& symbols);
+// out, the others keeping their order. `leftOut` (when given) tells
+// whether an entry was left out.
+ErrorCode LoadSymbolList(ArtHandle object, std::vector<SymbolHandle>& symbols,
+                         bool* leftOut = nullptr);
 
 // The symbols selected in the host's symbol panel, in library order (at
 // most kMaxSymbols); `selected` is how many were selected in all.

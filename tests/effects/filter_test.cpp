@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "host/doc/art.hpp"
 #include "host/filters/filters.hpp"
 #include "platform/draw.hpp"
+#include "platform/html_view.hpp"
 #include "platform/input.hpp"
 #include "platform/window.hpp"
 #include "support/document_fixture.hpp"
@@ -154,6 +157,32 @@ TEST_F(Filter, CancelAfterPreviewsLeavesDocumentAndSettingAsTheyWere) {
     EXPECT_EQ(std::memcmp(&setting, &vtg::gGlobals->fractalizeParams, sizeof setting), 0);
 }
 
+// The dialog's "?" shows the filter's own page beside the dialog, and the
+// page is written.
+TEST_F(Filter, TheHelpButtonShowsTheFiltersPage) {
+    std::string page;
+    Click(1055);
+    In([&](platform::WindowId d) {
+        std::vector<platform::WindowId> windows{d};
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (platform::GetClass(windows[i]) == platform::WindowClass::HtmlView)
+                page = platform::HtmlCurrentPage(windows[i]);
+            for (platform::WindowId c : platform::GetChildren(windows[i]))
+                windows.push_back(c);
+        }
+        return std::string();
+    });
+    Click(2);
+    EXPECT_EQ(Run(), kStop);
+    const std::string name = "/VERTiGON6_Help/filter_fractalize.html";
+    ASSERT_GE(page.size(), name.size());
+    EXPECT_EQ(page.substr(page.size() - name.size()), name);
+    std::ifstream in(page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<h2>"), std::string::npos);
+    EXPECT_EQ(text.find("class=\"pending\""), std::string::npos);
+}
+
 TEST_F(Filter, OkReproducesTheUnevenPreviewAndANewSeedChangesIt) {
     Segments first, second;
     Choose(1422, 0);
@@ -183,13 +212,22 @@ TEST_F(Filter, GuardsAndRefusals) {
     Choose(1422, 9);
     Choose(1425, 13);
     Click(1);
+    const std::size_t alerts = host().user().errorAlerts();
     EXPECT_EQ(Run(), vtg::kTooManySegments);
     EXPECT_TRUE(Same(square_->s.segments, before));
     EXPECT_EQ(doc_->undoStack.size(), steps);
+    // The run's failure is shown to the user, with its code.
+    EXPECT_EQ(host().user().errorAlerts(), alerts + 1);
+    EXPECT_EQ(host().user().lastAlert().value_or(""),
+              "パスにアンカーポイントが多すぎて実行できません。\nSEGM");
     // Nothing selected: "!sel" before any dialog opens.
     Select({});
     EXPECT_EQ(Run(), vtg::kNoSelection);
     EXPECT_EQ(platform::CurrentModalDialog(), 0u);
+    // Run again without its dialog, nothing selected: the run says so.
+    EXPECT_EQ(Run(false), vtg::kNoSelection);
+    EXPECT_EQ(host().user().errorAlerts(), alerts + 2);
+    EXPECT_EQ(host().user().lastAlert().value_or(""), "パスを選択してください。\n!sel");
     // No document.
     host().docs().close(doc_);
     EXPECT_EQ(Run(), kNoDocumentErr);

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 
 #include "core/plugin_main.hpp"
 #include "help/help_pages.hpp"
@@ -236,6 +239,38 @@ TEST_F(HelpTest, EveryPageOfTheTableIsInstalled) {
     EXPECT_EQ(rows, 42);
     EXPECT_EQ(vtg::ShowHelpPage(42, false, &view_.htmlView()), kNotFoundErr);
     EXPECT_TRUE(host().user().alerts().empty());
+}
+
+std::string ReadPage(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The index names every page as the page names itself; the pages the
+// program sends the user to (the browser button, the filter dialog, the
+// message about older Fractalize objects) are written, not placeholders.
+TEST_F(HelpTest, TheIndexNamesThePagesAndThePagesSentToAreWritten) {
+    const std::string index = ReadPage(Page("index"));
+    const std::regex link("<a href=\"([a-z0-9_A-Z]+)\\.html\">([^<]+)</a>");
+    const std::regex heading("<h1>([^<]+)</h1>");
+    int links = 0;
+    for (std::sregex_iterator it(index.begin(), index.end(), link), end; it != end; ++it) {
+        const std::string name = (*it)[1], text = (*it)[2];
+        if (name == "index")
+            continue;
+        std::smatch h1;
+        const std::string page = ReadPage(Page(name.c_str()));
+        ASSERT_TRUE(std::regex_search(page, h1, heading)) << name;
+        EXPECT_EQ(text, h1[1].str()) << name;
+        ++links;
+    }
+    EXPECT_GE(links, 40);
+    for (const char* name : {"batchview", "filter_fractalize", "vertigon6_compatibility"}) {
+        const std::string page = ReadPage(Page(name));
+        EXPECT_EQ(page.find("class=\"pending\""), std::string::npos) << name;
+        EXPECT_NE(page.find("<h2"), std::string::npos) << name;
+    }
+    EXPECT_NE(ReadPage(Page("vertigon6_compatibility")).find("ひずみ"), std::string::npos);
 }
 
 // A plug-in whose folder holds no help pages.

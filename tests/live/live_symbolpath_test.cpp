@@ -539,6 +539,28 @@ TEST_F(SymbolPathObjects, EditedAndDeletedSymbols) {
     (void)saved;
 }
 
+// A deleted symbol leaves the list of every object that used it, so a
+// symbol made later under its name does not come back into the list.
+TEST_F(SymbolPathObjects, ADeletedSymbolLeavesTheListForGood) {
+    Abc();
+    ArtNode* live = ApplyTo(Line({{0, 0}, {200, 0}}), {"A", "B", "C"});
+    ASSERT_EQ(live->s.kind, kVtgArtPlugin);
+    hostapp::doc::DeleteSymbol(*doc_, hostapp::doc::FindSymbol(*doc_, "B"));
+    ASSERT_EQ(hostapp::UpdateChangedPluginArt(host(), *doc_), kNoErr);
+    const auto& d = live->s.dictionary;
+    EXPECT_EQ(d.at(vtg::kSymbolCountKey).integer, 2);
+    EXPECT_EQ(d.at(vtg::SymbolEntryKey(0)).text, "A");
+    EXPECT_EQ(d.at(vtg::SymbolEntryKey(1)).text, "C");
+    EXPECT_EQ(d.count(vtg::SymbolEntryKey(2)), 0u);
+
+    MakeSymbol("B", 20, 10);
+    ASSERT_EQ(hostapp::UpdateAllPluginArt(host(), *doc_), kNoErr);
+    std::vector<SymbolHandle> read;
+    ASSERT_EQ(vtg::LoadSymbolList(DocStore::handle(live), read), kNoErr);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1], DocStore::handle(hostapp::doc::FindSymbol(*doc_, "C")));
+}
+
 // The library in SVG: an editor's <symbol> in <defs> and <use> instances
 // read into the library; saved as <symbol> and <use href>; reopened and
 // saved again to the same bytes; a Symbol Path object regenerates to them.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -581,18 +582,54 @@ TEST_F(PresetLibraryTest, LongAndMissingProfileFolders) {
               0u)
         << LastAlert();
 
-    ::unsetenv("USERPROFILE");
-    const char* home = std::getenv("HOME");
-    std::string savedHome = home != nullptr ? home : "";
-    ::unsetenv("HOME");
-    flag = 0;
-    EXPECT_EQ(LocatePresetFolder(kPresetFolderName, path, flag), kFileError);
-    EXPECT_EQ(LastAlert(), "Preset Folder Error: not such environment variable");
-    ::setenv("HOME", (root_ / "profile").c_str(), 1);
-    ASSERT_EQ(LocatePresetFolder(kPresetFolderName, path, flag), kNoErr);
-    EXPECT_EQ(path, folder_);
-    if (home != nullptr)
-        ::setenv("HOME", savedHome.c_str(), 1);
+    // Without USERPROFILE the profile is the data folder of XDG (under
+    // HOME when XDG_DATA_HOME is not set); a variable set to nothing counts
+    // as unset; with none of them the folder error is shown, nothing guessed.
+    const char* names[] = {"USERPROFILE", "XDG_DATA_HOME", "HOME"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i)
+        if (const char* v = std::getenv(names[i]))
+            saved[i] = v;
+    const std::string r = root_.string();
+    struct Case {
+        const char* profile;
+        const char* data;
+        const char* home;
+        std::string folder; // empty: the error
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, ""},
+        {"", "", "", ""},
+        {nullptr, nullptr, "/h", r + "/h/.local/share/vertigon/"},
+        {nullptr, "/d", "/h", r + "/d/vertigon/"},
+        {"", "", "/h", r + "/h/.local/share/vertigon/"},
+        {"/p", "/d", "/h", r + "/p/"},
+    };
+    for (const Case& c : cases) {
+        const char* values[] = {c.profile, c.data, c.home};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i] == nullptr)
+                ::unsetenv(names[i]);
+            else
+                ::setenv(names[i], (*values[i] != '\0' ? r + values[i] : "").c_str(), 1);
+        }
+        SCOPED_TRACE(c.folder);
+        const std::size_t alerts = host_.user().alerts().size();
+        flag = 0;
+        if (c.folder.empty()) {
+            EXPECT_EQ(LocatePresetFolder(kPresetFolderName, path, flag), kFileError);
+            EXPECT_EQ(LastAlert(), "Preset Folder Error: not such environment variable");
+        } else {
+            EXPECT_EQ(LocatePresetFolder(kPresetFolderName, path, flag), kNoErr);
+            EXPECT_EQ(path, c.folder + kPresetFolderName + "/");
+            EXPECT_EQ(host_.user().alerts().size(), alerts);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        if (saved[i])
+            ::setenv(names[i], saved[i]->c_str(), 1);
+        else
+            ::unsetenv(names[i]);
 }
 
 } // namespace

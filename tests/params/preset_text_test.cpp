@@ -1,6 +1,7 @@
 // The preset text: every type's round trip and the reader rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -34,8 +35,19 @@ struct Block {
     std::vector<std::max_align_t> bytes;
 };
 
-// Gives every stored field a value unlike its default.
-void Perturb(Block& b) {
+// A number inside [low, high] that prints exactly with six decimals, for
+// the field at index i.
+double InRange(double low, double high, int i) {
+    double v = std::floor(high) - 0.5 * i;
+    if (v < low)
+        v = std::ceil(low * 2) / 2;
+    return v > high ? low : v;
+}
+
+// Gives every stored field a value unlike its default. With `inPanelRange`
+// a number that has a panel range gets a value inside it (the readers that
+// bring stored values into the panel range keep exactly those).
+void Perturb(Block& b, bool inPanelRange = false) {
     int i = 0;
     char* base = reinterpret_cast<char*>(b.data());
     for (const KeyField& f : b.type.keys) {
@@ -43,6 +55,22 @@ void Perturb(Block& b) {
         if (f.key == nullptr)
             continue;
         char* field = base + f.offset;
+        double low = 0, high = 0;
+        if (inPanelRange && f.type != ValueType::Bool && FieldRange(f, low, high)) {
+            const double v = InRange(low, high, i);
+            if (f.type == ValueType::Int16) {
+                const auto n = static_cast<int16_t>(std::max(low, high - i));
+                std::memcpy(field, &n, sizeof n);
+            } else if (f.type == ValueType::Double) {
+                std::memcpy(field, &v, sizeof v);
+            } else if (f.type == ValueType::Point) {
+                const VtgPoint pt{v, InRange(low, high, i + 1)};
+                std::memcpy(field, &pt, sizeof pt);
+            } else {
+                ADD_FAILURE() << b.type.feature << " " << f.key << ": no in-range value";
+            }
+            continue;
+        }
         switch (f.type) {
         case ValueType::Int16: {
             int16_t v = static_cast<int16_t>(-100 - i);
@@ -124,11 +152,19 @@ void ExpectSameFields(Block& a, Block& b, bool liveObject) {
     }
 }
 
+bool IsToolType(const PresetType& type) {
+    for (const PresetType* tool : {&kWarpToolType, &kWaveToolType, &kLensToolType, &kCraftToolType,
+                                   &kRoughToolType, &kBroomToolType})
+        if (&type == tool)
+            return true;
+    return false;
+}
+
 TEST(PresetText, EveryTypeRoundTripsEveryField) {
     for (const PresetType* type : AllPresetTypes()) {
         SCOPED_TRACE(type->feature);
         Block written(*type);
-        Perturb(written);
+        Perturb(written, IsToolType(*type));
         if (type == &k3DPathType) {
             // The record of a preset file belongs to its variant's file.
             written.as<_3DTFilterParams>().variant = 3;
@@ -510,6 +546,54 @@ TEST(PresetText, ReaderRules) {
     }
     CurrentPresetContext().documentWhite = nullptr;
     platform::SetTickSource({});
+}
+
+// A tool's stored number outside its panel range reads as the nearer end
+// of the range, whichever side it lies on; one inside stays as it was.
+TEST(PresetText, ToolNumbersOutsideThePanelRangeReadAsItsEnds) {
+    int checked = 0;
+    for (const PresetType* type : AllPresetTypes()) {
+        if (!IsToolType(*type))
+            continue;
+        for (const KeyField& f : type->keys) {
+            double low = 0, high = 0;
+            if (f.key == nullptr || f.type == ValueType::Bool || !FieldRange(f, low, high))
+                continue;
+            SCOPED_TRACE(std::string(type->feature) + " " + f.key);
+            const bool point = f.type == ValueType::Point;
+            for (const char* stored : {"-30000", "30000"}) {
+                Block b(*type);
+                const std::string value = point ? std::string(stored) + "," + stored : stored;
+                ASSERT_TRUE(ReadPresetRecord(
+                    "$\tx\r\n" + std::string(f.key) + "\t" + value + "\r\n", b.data(), 0));
+                const char* field = reinterpret_cast<const char*>(b.data()) + f.offset;
+                const double end = stored[0] == '-' ? low : high;
+                if (f.type == ValueType::Int16) {
+                    int16_t v = 0;
+                    std::memcpy(&v, field, sizeof v);
+                    EXPECT_EQ(v, end) << stored;
+                } else if (point) {
+                    VtgPoint v{};
+                    std::memcpy(&v, field, sizeof v);
+                    EXPECT_EQ(v.x, end) << stored;
+                    EXPECT_EQ(v.y, end) << stored;
+                } else {
+                    double v = 0;
+                    std::memcpy(&v, field, sizeof v);
+                    EXPECT_EQ(v, end) << stored;
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 30);
+    // The Multi-wave tool's cycle: 0 is the panel's 0.1, 2.5 stays.
+    Block wave(kWaveToolType);
+    ASSERT_TRUE(ReadPresetRecord("$\tx\r\nB\t0\r\n", wave.data(), kRecordLast));
+    EXPECT_EQ(wave.as<WaveToolParams>().cycle, 0.1);
+    ASSERT_TRUE(ReadPresetRecord("$\tx\r\nB\t2.5\r\nF\t4001\r\n", wave.data(), kRecordLast));
+    EXPECT_EQ(wave.as<WaveToolParams>().cycle, 2.5);
+    EXPECT_EQ(wave.as<WaveToolParams>().steps, 4000);
 }
 
 TEST(PresetText, UnknownTypesAndKinds) {

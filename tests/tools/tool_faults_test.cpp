@@ -1,9 +1,11 @@
-// Faults the tools mend: stored step counts out of range, a trace without a
-// second selection entry, and blocks left behind by a gesture.
+// Faults the tools mend: stored values out of the panel range, a trace
+// without a second selection entry, and blocks left behind by a gesture.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "core/vertigon_plugin.hpp"
 #include "params/tool_params.hpp"
@@ -57,6 +59,29 @@ TEST_F(ToolFaultsTest, StoredStepCountsOutsideTheRangeAreClamped) {
         EXPECT_EQ(tool->TracePoints().size(), static_cast<std::size_t>(c.steps) + 1) << c.stored;
     }
     host().toolMouse(kSelectorMouseUp, {150, 190}, kModifierCancel);
+}
+
+// A stored Multi-wave cycle below the panel's 0.1 reads as 0.1: the panel
+// shows it and a drag deforms with it.
+TEST_F(ToolFaultsTest, AStoredCycleOfZeroReadsAsThePanelsLeast) {
+    ArtNode* square = AddSquare("sq", 100, 100, 100);
+    const char* wave = "VERTiGON6: マルチウェーブ ツール";
+    ASSERT_EQ(host().selectTool(wave), kNoErr);
+    static_cast<vtg::WaveToolParams*>(vtg::gGlobals->toolParams)->cycle = 0;
+    // Another tool: the wave record is saved as its "Last Setting".
+    ASSERT_EQ(host().selectTool("VERTiGON6: 遠近法ワープ ツール"), kNoErr);
+    ASSERT_EQ(host().selectTool(wave), kNoErr);
+    EXPECT_EQ(static_cast<vtg::WaveToolParams*>(vtg::gGlobals->toolParams)->cycle, 0.1);
+    const platform::WindowId edit = platform::FindDescendant(
+        platform::FindNamedWindow("__QrLw_VERTiGON4Tool_v46_PrefsPrefix__"), 1322);
+    EXPECT_EQ(platform::GetText(edit), "0.100");
+    const std::vector<PathSegment> before = square->s.segments;
+    Select(TopLevel());
+    EXPECT_EQ(Gesture({{150, 150}, {170, 190}, {190, 230}}), kNoErr);
+    const std::vector<PathSegment>& after = square->s.segments;
+    EXPECT_FALSE(after.size() == before.size() &&
+                 std::memcmp(after.data(), before.data(), after.size() * sizeof(PathSegment)) == 0)
+        << "the drag changed nothing";
 }
 
 // A selection list with one entry has no art to copy: no copies, no read

@@ -141,9 +141,14 @@ TEST_F(LinkingTest, TypingSpinningAndSlidingStayLinked) {
         {"text", "99.5", "99.500", 100, 99.5},  // slider rounds half away from zero
         {"spin", "up", "100.000", 100, 100.0},  // 99.500 + 1, clamped
         {"spin", "up", "100.000", 100, 100.0},  // no further
-        {"spin", "down", "99.000", 99, 99.0},     {"text", "-2.5", "-2.500", -3, -2.5},
-        {"text", "abc", "0.000", 0, 0.0}, // not a number reads as 0
-        {"slide", "-40", "-40.000", -40, -40.0},  {"pageleft", "", "-45.000", -45, -45.0},
+        {"spin", "down", "99.000", 99, 99.0},
+        {"text", "-2.5", "-2.500", -3, -2.5},
+        {"text", "abc", "-2.500", -3, -2.5}, // not a number keeps the value
+        {"text", "", "-2.500", -3, -2.5},    // nor does an emptied edit
+        {"text", "nan", "-2.500", -3, -2.5},
+        {"text", "7 pt", "7.000", 7, 7.0}, // the number at the start is read
+        {"slide", "-40", "-40.000", -40, -40.0},
+        {"pageleft", "", "-45.000", -45, -45.0},
         {"pageright", "", "-40.000", -40, -40.0},
     };
     WindowId slider = ui_.control(1003);
