@@ -159,6 +159,10 @@ bool ListedRange(const std::string& listing, const std::string& feature, const s
         return false;
     const std::size_t gap = line.find("  ", pos);
     std::string text = line.substr(pos, gap == std::string::npos ? std::string::npos : gap - pos);
+    // "-200 .. 200 % (edit -20000 .. 20000 %)": the slider's range, and the
+    // edit's, which is what a typed value is limited to.
+    if (const std::size_t edit = text.find("(edit "); edit != std::string::npos)
+        text = text.substr(edit + 6, text.find(')', edit) - edit - 6);
     if (text.ends_with(" each"))
         text.resize(text.size() - 5);
     char* end1 = nullptr;
