@@ -1,5 +1,6 @@
 #include "app/effects_app.hpp"
-#include "app/apply_options.hpp"
+#include "app/command_options.hpp"
+#include "app/field_names.hpp"
 #include "app/live_app.hpp"
 #include "app/progress.hpp"
 
@@ -88,18 +89,9 @@ const EffectFeature* FindFeature(const std::string& word, bool filter = false) {
     return nullptr;
 }
 
-// A number typed into a field; an infinity or overflow ("1e400") is kept for
-// the dialog to limit, NaN is not a number.
+// A number typed into a field (one rule for every command's --set).
 bool Number(const std::string& text, double& v) {
-    char* end = nullptr;
-    v = std::strtod(text.c_str(), &end);
-    return !text.empty() && end != nullptr && *end == '\0' && !std::isnan(v);
-}
-
-int Fail(const std::string& reason) {
-    ProgressEnd();
-    std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
-    return 1;
+    return TypedNumber(text, v);
 }
 
 // Runs one gesture in the open dialog; an empty text on success.
@@ -158,8 +150,13 @@ bool QueueEffectSettings(const std::string& feature,
         return false;
     }
     std::vector<std::pair<const FieldControl*, std::string>> steps;
+    Settings named;
+    if (std::string why = PanelFieldNames(f->feature, settings, named); !why.empty()) {
+        error = why;
+        return false;
+    }
     for (int pass = 0; pass < 2; ++pass)
-        for (const auto& [field, value] : settings) {
+        for (const auto& [field, value] : named) {
             const FieldControl* c = nullptr;
             for (size_t i = 0; i < f->count; ++i)
                 if (field == f->fields[i].field)
@@ -262,14 +259,14 @@ std::string ForeignElement(hostapp::doc::Document& d, const std::string& id) {
 } // namespace
 
 std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
-                            const std::string& feature, const ApplyOptions& options,
+                            const std::string& feature, const CommandOptions& options,
                             const std::string& in) {
     const bool filter = feature.rfind("filter-", 0) == 0;
     const std::string name = filter ? FilterName(feature) : EffectName(feature);
     if (name.empty())
         return "apply: \"" + feature + "\" is not a feature to apply";
-    if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
-        return "apply: the plug-in failed on opening " + in + ": " + hostapp::DescribeCode(err);
+    if (std::string why = TellDocumentOpened(host, in); !why.empty())
+        return "apply: " + why;
     if (ErrorCode err = hostapp::effects::RenderDocument(host, d))
         return "apply: an effect of the document failed: " + hostapp::DescribeCode(err);
     if (std::vector<std::string> failed = hostapp::FailedRegenerations(host, d); !failed.empty())
@@ -310,12 +307,8 @@ std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
     return {};
 }
 
-int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
-    const char* usage =
-        "usage: vertigon apply FEATURE IN.svg -o OUT.svg [--select ID]... [--set FIELD=VALUE]...";
-    if (args.size() < 4 || args[2] != "-o")
-        return Fail(usage);
-    const std::string feature = args[0], in = args[1], out = args[3];
+int ApplyCommand(hostapp::Host& host, const CommandOptions& options) {
+    const std::string& feature = options.feature;
     const bool filter = feature.rfind("filter-", 0) == 0;
     const std::string name = filter ? FilterName(feature) : EffectName(feature);
     if (name.empty())
@@ -323,49 +316,33 @@ int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
                     "\" is not a feature to apply (effect-multiwave, effect-lens, "
                     "effect-warp, effect-fractalize, filter-fractalize, " +
                     LiveFeatureNames() + ")");
-    ApplyOptions options;
-    if (std::string why = ParseApplyOptions(args, 4, options); !why.empty())
-        return Fail(why == "usage" ? std::string(usage) : why);
     if (!options.symbols.empty())
         return Fail("apply: --symbols is for live-symbolpath only");
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
-    ProgressStage("reading " + in);
-    if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
+    ProgressStage("reading " + options.in);
+    if (!hostapp::svg::ReadSvgFile(host.docs(), options.in, d, error))
         return Fail(error.message);
     d->oneShot = true;
     ProgressStage("applying " + feature);
-    if (std::string why = ApplyToDocument(host, *d, feature, options, in); !why.empty())
+    if (std::string why = ApplyToDocument(host, *d, feature, options, options.in); !why.empty())
         return Fail(why);
-    ProgressStage("writing " + out);
-    if (!hostapp::svg::WriteSvgFile(*d, out, error))
-        return Fail(error.message);
-    return 0;
+    return SaveResult(*d, options);
 }
 
-int UpdateCommand(hostapp::Host& host, const std::vector<std::string>& args) {
-    std::vector<std::string> files;
-    bool keepGoing = false;
-    for (const std::string& a : args)
-        if (a == "--keep-going")
-            keepGoing = true;
-        else
-            files.push_back(a);
-    if (files.size() != 3 || files[1] != "-o")
-        return Fail("usage: vertigon update IN.svg -o OUT.svg [--keep-going]");
+int UpdateCommand(hostapp::Host& host, const CommandOptions& options) {
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
-    ProgressStage("reading " + files[0]);
-    if (!hostapp::svg::ReadSvgFile(host.docs(), files[0], d, error))
+    ProgressStage("reading " + options.in);
+    if (!hostapp::svg::ReadSvgFile(host.docs(), options.in, d, error))
         return Fail(error.message);
     d->oneShot = true;
     ProgressStage("regenerating the live objects and effects");
     // Every live object and effect is made again; one that fails keeps its
     // last result and is reported, and the others still regenerate.
     std::vector<std::string> failed;
-    if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
-        failed.push_back("the plug-in failed on opening the document: " +
-                         hostapp::DescribeCode(err));
+    if (std::string why = TellDocumentOpened(host, options.in); !why.empty())
+        failed.push_back(why);
     for (std::string& line : hostapp::effects::RenderDocumentFailures(host, *d))
         failed.push_back(std::move(line));
     for (std::string& line : hostapp::FailedRegenerations(host, *d))
@@ -374,11 +351,10 @@ int UpdateCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         ProgressEnd();
     for (const std::string& line : failed)
         std::fprintf(stderr, "vertigon: update: %s\n", line.c_str());
-    if (!failed.empty() && !keepGoing)
+    if (!failed.empty() && !options.keepGoing)
         return Fail("update: nothing written (--keep-going writes the rest)");
-    ProgressStage("writing " + files[2]);
-    if (!hostapp::svg::WriteSvgFile(*d, files[2], error))
-        return Fail(error.message);
+    if (int status = SaveResult(*d, options); status != 0)
+        return status;
     return failed.empty() ? 0 : 1;
 }
 

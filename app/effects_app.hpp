@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/apply_options.hpp"
+#include "app/command_options.hpp"
 #include "host/host.hpp"
 
 namespace app {
@@ -41,12 +41,12 @@ bool SelectByIds(hostapp::doc::Document& document, const std::vector<std::string
 // the dialog set and confirmed. An empty text on success, else the line the
 // command fails with ("apply: ...").
 std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& document,
-                            const std::string& feature, const ApplyOptions& options,
+                            const std::string& feature, const CommandOptions& options,
                             const std::string& in);
 
-// "vertigon apply FEATURE IN -o OUT [--select ID]... [--set FIELD=VALUE]...";
-// "vertigon update IN -o OUT". Return the exit status.
-int ApplyCommand(hostapp::Host& host, const std::vector<std::string>& args);
-int UpdateCommand(hostapp::Host& host, const std::vector<std::string>& args);
+// "vertigon apply FEATURE" for an effect or filter, and "vertigon update":
+// read options.in, do the work and save options.out. Return the exit status.
+int ApplyCommand(hostapp::Host& host, const CommandOptions& options);
+int UpdateCommand(hostapp::Host& host, const CommandOptions& options);
 
 } // namespace app

@@ -332,9 +332,8 @@ std::string MakeDrag(hostapp::Host& host, const GallerySetting& setting,
                 if (ParsePoint(word, p))
                     path.push_back(p);
         } else if (key == "hold") {
-            modifiers |= value.find("alt") != std::string::npos ? kModifierAlt : 0;
-            modifiers |= value.find("shift") != std::string::npos ? kModifierShift : 0;
-            modifiers |= value.find("ctrl") != std::string::npos ? kModifierCtrl : 0;
+            if (std::string why = ReadHeldKeys(value, ',', modifiers); !why.empty())
+                return why;
         } else {
             fields.emplace_back(key, value);
         }

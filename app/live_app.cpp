@@ -1,6 +1,5 @@
 // The live-object commands of the program.
 #include "app/live_app.hpp"
-#include "app/apply_options.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 #include <span>
 
 #include "app/effects_app.hpp"
+#include "app/field_names.hpp"
 #include "app/progress.hpp"
 #include "host/code_text.hpp"
 #include "host/doc/symbols.hpp"
@@ -426,12 +426,6 @@ std::string KindNames(const char* separator) {
     return names;
 }
 
-int Fail(const std::string& reason) {
-    ProgressEnd();
-    std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
-    return 1;
-}
-
 // The view the panel shows: the panel window's first child.
 platform::WindowId PanelView(hostapp::Host& host) {
     PanelHandleOpaque* panel = host.panels().find(kLivePanel);
@@ -624,7 +618,10 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
     if (kind == nullptr)
         return "\"" + feature + "\" is not a live object (" + KindNames(", ") + ")";
     std::vector<std::pair<const LiveField*, std::string>> steps;
-    for (const auto& [name, value] : settings) {
+    Settings named;
+    if (std::string why = PanelFieldNames(feature, settings, named); !why.empty())
+        return why;
+    for (const auto& [name, value] : named) {
         const LiveField* f = nullptr;
         for (const LiveField& c : kind->fields)
             if (name == c.field)
@@ -690,10 +687,10 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
 }
 
 std::string ApplyLiveToDocument(hostapp::Host& host, hostapp::doc::Document& document,
-                                const std::string& feature, const ApplyOptions& options,
+                                const std::string& feature, const CommandOptions& options,
                                 const std::string& in) {
-    if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
-        return "apply: the plug-in failed on opening " + in + ": " + hostapp::DescribeCode(err);
+    if (std::string why = TellDocumentOpened(host, in); !why.empty())
+        return "apply: " + why;
     if (std::vector<std::string> failed = hostapp::FailedRegenerations(host, document);
         !failed.empty())
         return "apply: " + failed.front();
@@ -714,29 +711,18 @@ std::string ApplyLiveToDocument(hostapp::Host& host, hostapp::doc::Document& doc
     return {};
 }
 
-int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args) {
-    const std::string usage =
-        "usage: vertigon apply " + KindNames("|") +
-        " IN.svg -o OUT.svg [--select ID]... [--set FIELD=VALUE]... [--symbols NAME,...]";
-    if (args.size() < 4 || args[2] != "-o" || !IsLiveFeature(args[0]))
-        return Fail(usage);
-    const std::string in = args[1], out = args[3];
-    ApplyOptions options;
-    if (std::string why = ParseApplyOptions(args, 4, options); !why.empty())
-        return Fail(why == "usage" ? usage : why);
+int LiveApplyCommand(hostapp::Host& host, const CommandOptions& options) {
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
-    ProgressStage("reading " + in);
-    if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
+    ProgressStage("reading " + options.in);
+    if (!hostapp::svg::ReadSvgFile(host.docs(), options.in, d, error))
         return Fail(error.message);
     d->oneShot = true;
-    ProgressStage("applying " + args[0]);
-    if (std::string why = ApplyLiveToDocument(host, *d, args[0], options, in); !why.empty())
+    ProgressStage("applying " + options.feature);
+    if (std::string why = ApplyLiveToDocument(host, *d, options.feature, options, options.in);
+        !why.empty())
         return Fail(why);
-    ProgressStage("writing " + out);
-    if (!hostapp::svg::WriteSvgFile(*d, out, error))
-        return Fail(error.message);
-    return 0;
+    return SaveResult(*d, options);
 }
 
 } // namespace app

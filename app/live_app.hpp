@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/apply_options.hpp"
+#include "app/command_options.hpp"
 #include "host/host.hpp"
 
 namespace app {
@@ -33,13 +33,14 @@ std::string ApplyLiveObject(hostapp::Host& host, hostapp::doc::Document& documen
 // feature: the plug-in told of the opened document, its live objects made
 // again, the art selected and the panel applied.
 std::string ApplyLiveToDocument(hostapp::Host& host, hostapp::doc::Document& document,
-                                const std::string& feature, const ApplyOptions& options,
+                                const std::string& feature, const CommandOptions& options,
                                 const std::string& in);
 
-// "vertigon apply live-circle|live-border IN -o OUT [--select ID]...
-// [--set FIELD=VALUE]..."; VALUE as the panel shows it (percent, degrees,
-// points or a length with its unit; 0 or 1 for check boxes; the index for
-// radio groups and combo boxes). Returns the exit status.
-int LiveApplyCommand(hostapp::Host& host, const std::vector<std::string>& args);
+// "vertigon apply live-...": reads options.in, applies the feature with
+// the options and saves options.out. VALUEs of --set as the panel shows them
+// (percent, degrees, points or a length with its unit; 0 or 1 for check
+// boxes; the index for radio groups and combo boxes). Returns the exit
+// status.
+int LiveApplyCommand(hostapp::Host& host, const CommandOptions& options);
 
 } // namespace app

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/command_options.hpp"
 #include "app/effects_app.hpp"
+#include "app/field_names.hpp"
 #include "app/gallery.hpp"
 #include "app/live_app.hpp"
 #include "app/progress.hpp"
@@ -57,11 +59,7 @@ std::string DefaultPluginPath() {
     return PluginFolder() + "/vertigon_plugin.so";
 }
 
-int Fail(const std::string& reason) {
-    app::ProgressEnd();
-    std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
-    return 1;
-}
+using app::Fail;
 
 // Failure injection for tests.
 // VTG_FAIL_ALLOC: a number n makes the n-th allocation or resize of a host
@@ -233,12 +231,11 @@ int ListFeatures(const std::string& feature) {
     return 0;
 }
 
-// Opens a document and saves it again; needs no plug-in.
 // Opens and saves a document. With the plug-in loaded the file's live
 // effects are shown made again from their sources, as on opening it in the
 // host; without it the document is copied as the host models it.
-int Convert(const std::string& pluginPath, bool verbose, bool quiet, const std::string& in,
-            const std::string& out) {
+int Convert(const std::string& pluginPath, bool verbose, bool quiet,
+            const app::CommandOptions& options) {
     app::Progress progress(!quiet && !verbose);
     hostapp::Host host;
     FaultInjection faults(host);
@@ -248,15 +245,14 @@ int Convert(const std::string& pluginPath, bool verbose, bool quiet, const std::
         std::fprintf(stderr, "vertigon: %s; live effects are not made again\n", noPlugin.c_str());
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
-    app::ProgressStage("reading " + in);
-    if (!hostapp::svg::ReadSvgFile(host.docs(), in, d, error))
+    app::ProgressStage("reading " + options.in);
+    if (!hostapp::svg::ReadSvgFile(host.docs(), options.in, d, error))
         return Fail(error.message);
     d->oneShot = true;
     if (host.started()) {
         std::vector<std::string> failed;
-        if (ErrorCode err = host.notify("Host Document Opened Notifier", nullptr))
-            failed.push_back("the plug-in failed on opening the document: " +
-                             hostapp::DescribeCode(err));
+        if (std::string why = app::TellDocumentOpened(host, options.in); !why.empty())
+            failed.push_back(why);
         for (std::string& line : hostapp::effects::RenderDocumentFailures(host, *d))
             failed.push_back(std::move(line));
         for (std::string& line : hostapp::FailedRegenerations(host, *d))
@@ -264,42 +260,58 @@ int Convert(const std::string& pluginPath, bool verbose, bool quiet, const std::
         if (!failed.empty())
             return Fail("convert: " + failed.front());
     }
-    app::ProgressStage("writing " + out);
-    if (!hostapp::svg::WriteSvgFile(*d, out, error))
-        return Fail(error.message);
-    return 0;
+    return app::SaveResult(*d, options);
 }
 
-// The options of the one-shot commands, gathered by the parser and handed
-// to the commands as the words they take: IN -o OUT, then the options.
+// What the parser gathers: the options of the one-shot commands, and the
+// words of those options it hands on as they were typed (read into the
+// options once the command is known, so that errors name it).
 struct CommandLine {
-    std::string feature, in, out = "", script, listed, demoOut = "out/gallery", preset, symbols;
-    std::vector<std::string> ids, settings, path;
-    std::string hold;
-    bool keepGoing = false;
+    app::CommandOptions options;
+    std::string script, listed, demoOut = "out/gallery", preset, symbols, hold, page = "keep";
+    std::vector<std::string> settings, path;
+    bool userSettings = false;
 
-    std::vector<std::string> words(const std::string& first) const {
-        std::vector<std::string> w;
-        if (!first.empty())
-            w.push_back(first);
-        w.insert(w.end(), {in, "-o", out});
-        for (const std::string& id : ids)
-            w.insert(w.end(), {"--select", id});
-        for (const std::string& s : settings)
-            w.insert(w.end(), {"--set", s});
-        if (!symbols.empty())
-            w.insert(w.end(), {"--symbols", symbols});
-        if (!path.empty()) {
-            w.push_back("--path");
-            w.insert(w.end(), path.begin(), path.end());
+    // Reads the typed words into `options`; an empty text, or the reason.
+    std::string read(const std::string& command, bool quiet) {
+        options.command = command;
+        options.notes = !quiet;
+        options.pageToDrawing = page == "drawing";
+        for (const std::string& word : settings) {
+            std::pair<std::string, std::string> setting;
+            if (std::string why = app::ReadSetting(word, setting); !why.empty())
+                return why;
+            options.settings.push_back(setting);
         }
+        if (!symbols.empty())
+            if (std::string why = app::ReadSymbols(symbols, options.symbols); !why.empty())
+                return why;
+        if (command == "drag")
+            if (std::string why = app::ReadPath(path, options.path); !why.empty())
+                return why;
         if (!hold.empty())
-            w.insert(w.end(), {"--hold", hold});
-        if (keepGoing)
-            w.push_back("--keep-going");
-        return w;
+            return app::ReadHeldKeys(hold, ',', options.modifiers);
+        return {};
     }
 };
+
+// The warnings for --set values the panel limits to its range, after a
+// command that set them succeeded.
+void WarnLimitedValues(const app::CommandOptions& options) {
+    std::ifstream in(PluginFolder() + "/vertigon_features.txt", std::ios::binary);
+    const std::string listing((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    // An effect may be named without its "effect-" (apply fractalize).
+    std::string feature = options.feature;
+    if (listing.rfind(feature + "  ", 0) != 0 &&
+        listing.find("\n" + feature + "  ") == std::string::npos)
+        feature = "effect-" + feature;
+    app::Settings named;
+    if (!app::PanelFieldNames(feature, options.settings, named).empty())
+        return;
+    for (const std::string& line : app::RangeWarnings(listing, feature, named))
+        std::fprintf(stderr, "vertigon: warning: %s\n", line.c_str());
+}
 
 // Runs a one-shot command on a private profile (see app/settings.hpp) with
 // the plug-in started, showing its progress on a terminal.
@@ -363,28 +375,37 @@ int Run(int argc, char** argv) {
     cli.require_subcommand(1);
     cli.footer("Run `vertigon help COMMAND` or `vertigon COMMAND --help` for a command's "
                "options.\nThe global options (--verbose, --quiet, --plugin) may also come "
-               "after the command.\nSettings: apply, drag, update, convert and demo start every "
-               "feature from its defaults and never change your saved settings; run "
-               "(a script acting as the user) reads and changes them.");
+               "after the command.\nSettings: every command starts each feature from its "
+               "defaults and never changes your saved settings; run --user-settings "
+               "(a script acting as you) reads and changes them.");
 
     auto* run = cli.add_subcommand("run", "run a script of user actions");
     run->add_option("SCRIPT", c.script, "the script (\"-\": standard input)")->required();
+    run->add_flag("--user-settings", c.userSettings,
+                  "read and change your own saved settings (default: a private settings folder "
+                  "made for the run, as for the other commands)");
 
     auto io = [&](CLI::App* sub) {
-        sub->add_option("IN", c.in, "the document to open (\"-\": standard input)")->required();
-        sub->add_option("-o,--output", c.out, "the document to write (\"-\": standard output)")
+        sub->add_option("IN", c.options.in, "the document to open (\"-\": standard input)")
             ->required();
+        sub->add_option("-o,--output", c.options.out,
+                        "the document to write (\"-\": standard output)")
+            ->required();
+        sub->add_option("--page", c.page,
+                        "keep: the document's page (default); drawing: the page grown to hold "
+                        "all the art, as it draws (strokes included)")
+            ->check(CLI::IsMember({"keep", "drawing"}));
     };
     auto* convert = cli.add_subcommand("convert", "open and save a document");
     io(convert);
     auto* update =
         cli.add_subcommand("update", "regenerate every live object and live effect of a document");
     io(update);
-    update->add_flag("--keep-going", c.keepGoing,
+    update->add_flag("--keep-going", c.options.keepGoing,
                      "save what could be regenerated when some objects fail");
 
-    auto options = [&](CLI::App* sub) {
-        sub->add_option("--select", c.ids, "apply to the art with this id (default: all)")
+    auto featureOptions = [&](CLI::App* sub) {
+        sub->add_option("--select", c.options.ids, "apply to the art with this id (default: all)")
             ->take_all()
             ->expected(1);
         sub->add_option("--set", c.settings,
@@ -396,15 +417,17 @@ int Run(int argc, char** argv) {
                         "included) instead of the defaults");
     };
     auto* apply = cli.add_subcommand("apply", "apply a live object or a live effect");
-    apply->add_option("FEATURE", c.feature, "the feature (see vertigon features)")->required();
+    apply->add_option("FEATURE", c.options.feature, "the feature (see vertigon features)")
+        ->required();
     io(apply);
-    options(apply);
+    featureOptions(apply);
     apply->add_option("--symbols", c.symbols,
                       "live-symbolpath: the symbols to strew, by name (their ids in the file), "
                       "comma-separated, as selected in the symbol panel");
 
     auto* drag = cli.add_subcommand("drag", "drag a tool over a document");
-    drag->add_option("TOOL", c.feature, "the tool (warp wave lens craft roughen broom 3drotate)")
+    drag->add_option("TOOL", c.options.feature,
+                     "the tool (warp wave lens craft roughen broom 3drotate)")
         ->required();
     io(drag);
     drag->add_option(
@@ -414,7 +437,7 @@ int Run(int argc, char** argv) {
         ->required()
         ->expected(1, 1 << 20);
     drag->add_option("--hold", c.hold, "modifier keys held: alt, shift, ctrl (comma-separated)");
-    options(drag);
+    featureOptions(drag);
 
     auto* features =
         cli.add_subcommand("features", "the features, their fields, panel ranges and defaults");
@@ -482,45 +505,63 @@ int Run(int argc, char** argv) {
         return 2;
     }
     if (run->parsed()) {
-        if (std::string why = app::UseUserProfile(quiet); !why.empty())
+        if (c.userSettings) {
+            if (std::string why = app::UseUserProfile(quiet); !why.empty())
+                return Fail(why);
+            return RunScript(pluginPath, verbose, c.script);
+        }
+        app::PrivateProfile profile;
+        if (std::string why = profile.open({}, {}, {}); !why.empty())
             return Fail(why);
         return RunScript(pluginPath, verbose, c.script);
     }
     if (features->parsed())
         return ListFeatures(c.listed);
+    for (CLI::App* command : {convert, update, apply, drag})
+        if (command->parsed())
+            if (std::string why = c.read(command->get_name(), quiet); !why.empty())
+                return Fail(command->get_name() + ": " + why);
+    const app::CommandOptions& options = c.options;
     if (convert->parsed()) {
         app::PrivateProfile profile;
         if (std::string why = profile.open({}, {}, {}); !why.empty())
             return Fail(why);
-        return Convert(pluginPath, verbose, quiet, c.in, c.out);
+        return Convert(pluginPath, verbose, quiet, options);
     }
     if (apply->parsed()) {
-        const bool live = app::IsLiveFeature(c.feature);
+        const std::string& feature = options.feature;
+        const bool live = app::IsLiveFeature(feature);
         // A tool's name is the tool's, also where an effect has the same
         // short name ("lens"): its presets are the tool's.
-        if (app::ToolTitles().count(c.feature) != 0)
-            return Fail("apply: " + c.feature + " is a tool: use vertigon drag " + c.feature +
+        if (app::ToolTitles().count(feature) != 0)
+            return Fail("apply: " + feature + " is a tool: use vertigon drag " + feature +
                         " (the effects are effect-...)");
-        if (!live && app::EffectName(c.feature).empty() && app::FilterName(c.feature).empty() &&
-            ListedFeature(c.feature)) {
-            if (c.feature == "prefs")
+        if (!live && app::EffectName(feature).empty() && app::FilterName(feature).empty() &&
+            ListedFeature(feature)) {
+            if (feature == "prefs")
                 return Fail("apply: prefs holds the global settings, not a feature to apply");
-            return Fail("apply: " + c.feature + " is not built yet");
+            return Fail("apply: " + feature + " is not built yet");
         }
-        return WithPlugin(pluginPath, verbose, quiet, c.feature, c.preset,
-                          [&](hostapp::Host& host) {
-                              return live ? app::LiveApplyCommand(host, c.words(c.feature))
-                                          : app::ApplyCommand(host, c.words(c.feature));
-                          });
+        const int status =
+            WithPlugin(pluginPath, verbose, quiet, feature, c.preset, [&](hostapp::Host& host) {
+                return live ? app::LiveApplyCommand(host, options)
+                            : app::ApplyCommand(host, options);
+            });
+        if (status == 0)
+            WarnLimitedValues(options);
+        return status;
     }
     if (update->parsed())
-        return WithPlugin(pluginPath, verbose, quiet, {}, {}, [&](hostapp::Host& host) {
-            return app::UpdateCommand(host, c.words({}));
-        });
-    if (drag->parsed())
-        return WithPlugin(
-            pluginPath, verbose, quiet, c.feature, c.preset,
-            [&](hostapp::Host& host) { return app::DragCommand(host, c.words(c.feature)); });
+        return WithPlugin(pluginPath, verbose, quiet, {}, {},
+                          [&](hostapp::Host& host) { return app::UpdateCommand(host, options); });
+    if (drag->parsed()) {
+        const int status =
+            WithPlugin(pluginPath, verbose, quiet, options.feature, c.preset,
+                       [&](hostapp::Host& host) { return app::DragCommand(host, options); });
+        if (status == 0)
+            WarnLimitedValues(options);
+        return status;
+    }
     // demo
     return WithPlugin(pluginPath, verbose, quiet, {}, {}, [&](hostapp::Host& host) {
         std::vector<std::string> made;

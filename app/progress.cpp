@@ -79,4 +79,10 @@ void Progress::show(long seconds) {
                              "... " + std::to_string(seconds) + " s");
 }
 
+int Fail(const std::string& reason) {
+    ProgressEnd();
+    std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
+    return 1;
+}
+
 } // namespace app

@@ -46,4 +46,8 @@ void ProgressStage(const std::string& stage);
 // Stops the running Progress, if any, before a message on standard error.
 void ProgressEnd();
 
+// A command's failure: "vertigon: REASON" on standard error, on a line of
+// its own after the progress line. Returns the exit status 1.
+int Fail(const std::string& reason);
+
 } // namespace app

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_options.hpp"
 #include "app/script.hpp"
 #include "platform/file_write.hpp"
 #include "platform/input.hpp"
@@ -167,20 +168,13 @@ bool ScriptRunner::executeUi(const std::vector<std::string>& w, std::string& rea
         return gesture(platform::user::Key(target, w[1]));
     }
     if (command == "hold") {
-        bool alt = false, ctrl = false, shift = false;
-        for (std::size_t i = 1; i < w.size(); ++i) {
-            if (w[i] == "alt")
-                alt = true;
-            else if (w[i] == "ctrl")
-                ctrl = true;
-            else if (w[i] == "shift")
-                shift = true;
-            else
+        uint32_t held = 0;
+        for (std::size_t i = 1; i < w.size(); ++i)
+            if (!ReadHeldKeys(w[i], ' ', held).empty())
                 return usage("hold [alt] [ctrl] [shift]");
-        }
-        platform::SetKeyDown(platform::Modifier::Alt, alt);
-        platform::SetKeyDown(platform::Modifier::Ctrl, ctrl);
-        platform::SetKeyDown(platform::Modifier::Shift, shift);
+        platform::SetKeyDown(platform::Modifier::Alt, (held & kModifierAlt) != 0);
+        platform::SetKeyDown(platform::Modifier::Ctrl, (held & kModifierCtrl) != 0);
+        platform::SetKeyDown(platform::Modifier::Shift, (held & kModifierShift) != 0);
         ok = true;
         return true;
     }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/effects_app.hpp"
+#include "app/field_names.hpp"
 #include "app/progress.hpp"
 #include "host/code_text.hpp"
 #include "host/doc/art.hpp"
@@ -112,12 +113,6 @@ bool Integer(const std::string& text, int& value) {
     return true;
 }
 
-int Fail(const std::string& reason) {
-    ProgressEnd();
-    std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
-    return 1;
-}
-
 } // namespace
 
 const std::map<std::string, std::string>& ToolTitles() {
@@ -127,19 +122,6 @@ const std::map<std::string, std::string>& ToolTitles() {
         {"roughen", "VERTiGON6: ラフ ツール"},        {"broom", "VERTiGON6: ほうき ツール"},
         {"3drotate", "VERTiGON6: Live 3D回転 ツール"}};
     return titles;
-}
-
-bool ParsePoint(const std::string& text, VtgPoint& point) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string::npos)
-        return false;
-    const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1);
-    char* end1 = nullptr;
-    char* end2 = nullptr;
-    point.x = std::strtod(xs.c_str(), &end1);
-    point.y = std::strtod(ys.c_str(), &end2);
-    return !xs.empty() && !ys.empty() && *end1 == '\0' && *end2 == '\0' && std::isfinite(point.x) &&
-           std::isfinite(point.y);
 }
 
 bool SetToolFields(const std::string& tool,
@@ -153,8 +135,13 @@ bool SetToolFields(const std::string& tool,
         }
         return true;
     }
+    Settings named;
+    if (std::string why = PanelFieldNames(tool, settings, named); !why.empty()) {
+        reason = why;
+        return false;
+    }
     const platform::WindowId panel = platform::FindNamedWindow(kToolPanel);
-    for (const auto& [name, value] : settings) {
+    for (const auto& [name, value] : named) {
         const ToolField* field = nullptr;
         for (const ToolField& f : table->second)
             if (name == f.field)
@@ -189,9 +176,15 @@ bool SetToolFields(const std::string& tool,
             }
             problem = platform::user::Choose(control(field->ids[0]), n);
             break;
-        case W::Type:
+        case W::Type: {
+            double number = 0;
+            if (!TypedNumber(value, number, true)) {
+                reason = name + ": \"" + value + "\" is not a number";
+                return false;
+            }
             problem = platform::user::Type(control(field->ids[0]), value);
             break;
+        }
         }
         if (!problem.empty()) {
             reason = name + ": " + problem;
@@ -215,80 +208,32 @@ ErrorCode RunToolGesture(hostapp::Host& host, const std::vector<VtgPoint>& path,
     return err != kNoErr ? err : up;
 }
 
-int DragCommand(hostapp::Host& host, const std::vector<std::string>& args) {
-    const char* usage = "usage: vertigon drag TOOL IN.svg -o OUT.svg --path X,Y X,Y... "
-                        "[--hold alt,shift,ctrl] [--select ID]... [--set FIELD=VALUE]...";
-    if (args.size() < 4 || args[2] != "-o")
-        return Fail(usage);
-    const std::string& tool = args[0];
+int DragCommand(hostapp::Host& host, const CommandOptions& options) {
+    const std::string& tool = options.feature;
     auto title = ToolTitles().find(tool);
     if (title == ToolTitles().end())
         return Fail("drag: unknown tool \"" + tool +
                     "\" (warp wave lens craft roughen broom 3drotate)");
-    std::vector<VtgPoint> path;
-    std::vector<std::string> ids;
-    std::vector<std::pair<std::string, std::string>> settings;
-    uint32_t modifiers = 0;
-    for (std::size_t i = 4; i < args.size(); ++i) {
-        if (args[i] == "--path") {
-            // Points as separate words or several in one quoted word.
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                std::istringstream words(args[++i]);
-                for (std::string word; words >> word;) {
-                    VtgPoint p{};
-                    if (!ParsePoint(word, p))
-                        return Fail("drag: --path: \"" + word +
-                                    "\" is not a point X,Y (two numbers and a comma)");
-                    path.push_back(p);
-                }
-            }
-        } else if (args[i] == "--hold" && i + 1 < args.size()) {
-            std::string keys = args[++i] + ",";
-            for (std::size_t at = 0, comma; (comma = keys.find(',', at)) != std::string::npos;
-                 at = comma + 1) {
-                const std::string key = keys.substr(at, comma - at);
-                if (key == "alt")
-                    modifiers |= kModifierAlt;
-                else if (key == "shift")
-                    modifiers |= kModifierShift;
-                else if (key == "ctrl")
-                    modifiers |= kModifierCtrl;
-                else
-                    return Fail("drag: --hold takes alt, shift and ctrl, not \"" + key + "\"");
-            }
-        } else if (args[i] == "--select" && i + 1 < args.size()) {
-            ids.push_back(args[++i]);
-        } else if (args[i] == "--set" && i + 1 < args.size()) {
-            const std::string& s = args[++i];
-            const std::size_t eq = s.find('=');
-            if (eq == std::string::npos || eq == 0)
-                return Fail("drag: --set takes FIELD=VALUE");
-            settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
-        } else {
-            return Fail(usage);
-        }
-    }
-    if (path.empty())
-        return Fail("drag: --path needs at least one point X,Y");
     hostapp::doc::Document* d = nullptr;
     hostapp::svg::SvgError error;
-    ProgressStage("reading " + args[1]);
-    if (!hostapp::svg::ReadSvgFile(host.docs(), args[1], d, error))
+    ProgressStage("reading " + options.in);
+    if (!hostapp::svg::ReadSvgFile(host.docs(), options.in, d, error))
         return Fail(error.message);
     ProgressStage("dragging " + tool);
-    host.notify("Host Document Opened Notifier", nullptr);
+    if (std::string why = TellDocumentOpened(host, options.in); !why.empty())
+        return Fail("drag: " + why);
     hostapp::effects::RenderDocument(host, *d);
     std::string reason;
-    if (!SelectByIds(*d, ids, reason))
+    if (!SelectByIds(*d, options.ids, reason))
         return Fail("drag: " + reason);
     host.notify("Host Art Selection Changed Notifier", nullptr);
     if (ErrorCode err = host.selectTool(title->second); err != kNoErr)
         return Fail("drag: selecting the tool failed: " + hostapp::DescribeCode(err));
-    if (!SetToolFields(tool, settings, reason))
+    if (!SetToolFields(tool, options.settings, reason))
         return Fail("drag: " + reason);
     // A trace asks before it makes copies: the user says yes.
     host.user().queue({hostapp::Answer::Kind::Yes, {}});
-    ErrorCode err = RunToolGesture(host, path, modifiers);
+    ErrorCode err = RunToolGesture(host, options.path, options.modifiers);
     if (err != kNoErr && err != kCancelledErr)
         return Fail("drag: the tool failed: " + hostapp::DescribeCode(err));
     // A result that could not be made is never saved as if it were.
@@ -297,10 +242,7 @@ int DragCommand(hostapp::Host& host, const std::vector<std::string>& args) {
         failed.push_back(std::move(line));
     if (!failed.empty())
         return Fail("drag: " + failed.front());
-    ProgressStage("writing " + args[3]);
-    if (!hostapp::svg::WriteSvgFile(*d, args[3], error))
-        return Fail(error.message);
-    return 0;
+    return SaveResult(*d, options);
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_options.hpp"
 #include "host/host.hpp"
 
 namespace app {
@@ -27,11 +28,9 @@ bool SetToolFields(const std::string& tool,
 ErrorCode RunToolGesture(hostapp::Host& host, const std::vector<VtgPoint>& path,
                          uint32_t modifiers);
 
-// Reads "X,Y" into a point; false when it is not two numbers.
-bool ParsePoint(const std::string& text, VtgPoint& point);
-
-// "vertigon drag TOOL IN -o OUT --path X,Y... [--hold alt,shift,ctrl]
-// [--select ID]... [--set FIELD=VALUE]..."; returns the exit status.
-int DragCommand(hostapp::Host& host, const std::vector<std::string>& args);
+// "vertigon drag TOOL": reads options.in, drags the tool along options.path
+// with options.modifiers held (fields set first) and saves options.out;
+// returns the exit status.
+int DragCommand(hostapp::Host& host, const CommandOptions& options);
 
 } // namespace app

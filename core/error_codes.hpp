@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/api/vtg_base.h"
+#include "host/api/vtg_code_text.hpp"
 
 namespace vtg {
 
@@ -32,8 +33,10 @@ inline constexpr ErrorCode kOverflow = FourCC("!oVf");
 inline constexpr ErrorCode kNoDocument = FourCC("DOC?");
 inline constexpr ErrorCode kMemoryFull = -108;
 
-// The code as users see it: "%ld" when its upper 16 bits are all zero or all
-// one (so -108 shows as -108), else its four characters.
-std::string CodeText(ErrorCode code);
+// The code as users see it: its four characters when all are printable,
+// else the number (-108), as the host prints it.
+inline std::string CodeText(ErrorCode code) {
+    return host::CodeText(code);
+}
 
 } // namespace vtg

@@ -1,26 +1,18 @@
 // code_text.hpp - an ErrorCode as the host prints it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "host/api/vtg_art_converter_suite.h"
 #include "host/api/vtg_base.h"
+#include "host/api/vtg_code_text.hpp"
 
 namespace hostapp {
 
 // A four-character code as its characters when all four are printable,
-// else the number.
+// else the number (one rule with the plug-in's alerts).
 inline std::string FormatCode(ErrorCode code) {
-    auto u = static_cast<std::uint32_t>(code);
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        char c = static_cast<char>((u >> shift) & 0xFF);
-        if (c < 0x20 || c > 0x7E)
-            return std::to_string(code);
-        text += c;
-    }
-    return text;
+    return host::CodeText(code);
 }
 
 // A code as the reason in a message to the user: what the host knows it

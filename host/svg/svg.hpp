@@ -71,4 +71,14 @@ std::string WriteSvgText(const doc::Document& document);
 bool WriteSvgFile(const doc::Document& document, const std::string& path, SvgError& error,
                   size_t limit = kMaxFileSize);
 
+// A page in SVG user units: the viewBox (x, y the top left corner). Written
+// in place of the document's page, it leaves the art where it is; the
+// file's width and height grow with it in their own unit.
+struct PageBox {
+    double x, y, width, height;
+};
+// WriteSvgFile on `page` (null: the document's page).
+bool WriteSvgFile(const doc::Document& document, const std::string& path, const PageBox* page,
+                  SvgError& error, size_t limit = kMaxFileSize);
+
 } // namespace hostapp::svg

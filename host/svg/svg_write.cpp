@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string_view>
@@ -151,6 +152,17 @@ std::string SizeText(size_t limit) {
 // The size of the pieces a saved document is handed to its file in.
 constexpr size_t kFileChunk = size_t{1} << 20;
 
+// A length attribute ("210mm", "400") times `factor`, in its unit; a
+// percentage or what is no length is kept.
+std::string ScaledLength(const std::string& text, double factor) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(v) || !std::isfinite(factor) ||
+        std::string(end).find('%') != std::string::npos)
+        return text;
+    return FormatShortest(v * factor) + end;
+}
+
 class Writer {
 public:
     // With a file, the text goes to it in pieces of kFileChunk bytes as it
@@ -173,6 +185,8 @@ public:
     }
 
     std::string run();
+    // Writes this page instead of the document's (see PageBox).
+    void onPage(const PageBox* page) { page_ = page; }
     // The first value that could not be written, empty when there was none.
     const std::string& fault() const { return fault_; }
     // Whether the text so far and `more` bytes still make a file the reader
@@ -337,6 +351,7 @@ private:
     void layer(const doc::LayerNode* l);
 
     const Document& d_;
+    const PageBox* page_ = nullptr;
     VtgMatrix toSvg_{};
     VtgMatrix toLocal_{}; // document to the user space being written
     VtgMatrix ctm_{};     // that user space to the document, as the reader makes it
@@ -1317,18 +1332,28 @@ std::string Writer::run() {
         attr("xmlns:inkscape", kInkscapeNamespace);
     if (!hasViews)
         attr("xmlns:sodipodi", kSodipodiNamespace);
-    if (!(d_.width >= kMinPageSize && d_.height >= kMinPageSize && d_.width <= kMaxPageSize &&
-          d_.height <= kMaxPageSize))
+    const PageBox page =
+        page_ != nullptr ? *page_ : PageBox{d_.viewBoxX, d_.viewBoxY, d_.width, d_.height};
+    if (!(page.width >= kMinPageSize && page.height >= kMinPageSize && page.width <= kMaxPageSize &&
+          page.height <= kMaxPageSize))
         fault_ = "the document has a page size out of range";
     if (!hasSize) {
-        num("width", d_.width);
-        num("height", d_.height);
+        num("width", page.width);
+        num("height", page.height);
     }
-    check(d_.viewBoxX, "the page origin");
-    check(d_.viewBoxY, "the page origin");
-    extra(d_.rootExtra);
-    attr("viewBox", FormatShortest(d_.viewBoxX) + " " + FormatShortest(d_.viewBoxY) + " " +
-                        FormatShortest(d_.width) + " " + FormatShortest(d_.height));
+    check(page.x, "the page origin");
+    check(page.y, "the page origin");
+    if (page_ == nullptr) {
+        extra(d_.rootExtra);
+    } else {
+        // The file's own width and height grow with the page, in their unit.
+        for (const auto& [k, v] : d_.rootExtra)
+            attr(k.c_str(), k == "width"    ? ScaledLength(v, page.width / d_.width)
+                            : k == "height" ? ScaledLength(v, page.height / d_.height)
+                                            : v);
+    }
+    attr("viewBox", FormatShortest(page.x) + " " + FormatShortest(page.y) + " " +
+                        FormatShortest(page.width) + " " + FormatShortest(page.height));
     if (d_.rulerUnits != kVtgUnitPoints)
         attr("vtg:ruler-units", std::to_string(d_.rulerUnits));
     if (d_.colorModel != kVtgColorModelRGB)
@@ -1429,10 +1454,16 @@ bool Compress(const std::string& text, std::string& out) {
 
 bool WriteSvgFile(const Document& document, const std::string& path, SvgError& error,
                   size_t limit) {
+    return WriteSvgFile(document, path, nullptr, error, limit);
+}
+
+bool WriteSvgFile(const Document& document, const std::string& path, const PageBox* page,
+                  SvgError& error, size_t limit) {
     if (CompressedName(path)) {
         // Made whole, then compressed; the limit is that of the text, which
         // the reader holds to once it has decompressed the file.
         Writer writer(document, nullptr, limit);
+        writer.onPage(page);
         const std::string text = writer.run();
         if (!writer.fault().empty() || !writer.fitsOpening(text.size())) {
             error.message = path + ": cannot save: " + writer.fault();
@@ -1450,6 +1481,7 @@ bool WriteSvgFile(const Document& document, const std::string& path, SvgError& e
     }
     platform::FileReplacement file(path);
     Writer writer(document, &file, limit);
+    writer.onPage(page);
     const std::string rest = writer.run();
     if (!writer.fault().empty() || !writer.fitsOpening(rest.size())) {
         file.abandon(); // the old file stays

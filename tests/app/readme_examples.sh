@@ -4,7 +4,8 @@
 # blocks that start with "vertigon", "build/default/bin/vertigon",
 # "mkdir" or "cat ... | vertigon", in order, with `vertigon` being the
 # build's program. Lines with placeholders in capitals (IN.svg, FEATURE,
-# ...) are synopses and skipped.
+# ...) are synopses and skipped. No two examples write the same file, and
+# no result reaches past its page.
 #   readme_examples.sh SOURCE_DIR BIN_DIR WORK_FOLDER
 set -u
 source=$1
@@ -27,10 +28,21 @@ awk '/^```/ { fenced = !fenced; next }
 count=$(wc -l <"$work/commands.txt")
 [ "$count" -ge 20 ] || { echo "FAIL: only $count example commands found"; exit 1; }
 failed=0
+# Each example writes a file of its own: a second one would replace the
+# first's result before the reader looks at it.
+twice=$(grep -oE -- ' -o [^ -][^ ]*' "$work/commands.txt" | sort | uniq -d)
+if [ -n "$twice" ]; then
+    echo "FAIL: written by more than one example:$twice"
+    failed=1
+fi
 while IFS= read -r line; do
     if ! bash -c "$line" >"$work/out.txt" 2>&1 </dev/null; then
         echo "FAIL: $line"
         cat "$work/out.txt"
+        failed=1
+    elif grep -q 'extends past the page' "$work/out.txt"; then
+        # Viewers crop a result at its page: an example shows all of it.
+        echo "FAIL: the result is cut at the page: $line"
         failed=1
     fi
 done <"$work/commands.txt"

@@ -71,6 +71,9 @@ TEST(ErrorAlertText, MessagesAndCodeTexts) {
         {FourCC("ZZZZ"), "その他のエラーです。\nZZZZ"},
         {FourCC("DOC?"), "ドキュメントがありません。\nDOC?"},
         {-1, "その他のエラーです。\n-1"},
+        // Not four printable characters: the number, as the host prints it.
+        {0x41420000, "その他のエラーです。\n1094844416"},
+        {0x41420A43, "その他のエラーです。\n1094847043"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vtg::ErrorAlertText(c.code), c.text);
