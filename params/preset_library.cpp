@@ -118,6 +118,14 @@ std::string Format2(const char* format, std::string_view a, std::string_view b) 
     return out;
 }
 
+// The system's reason when the last rewrite of a preset file failed: the
+// alert names it instead of calling the file missing or broken. Cleared
+// whenever a file is read afresh.
+std::string& LastWriteFailure() {
+    static std::string failure;
+    return failure;
+}
+
 void ShowBrokenFile() {
     if (!LastWriteFailure().empty())
         Show(kWriteFailedMessage + std::exchange(LastWriteFailure(), {}));
@@ -152,14 +160,6 @@ ErrorCode ReadWholeFile(const std::string& path, std::string& out) {
     default:
         return kCannotOpen;
     }
-}
-
-// The system's reason when the last rewrite of a preset file failed: the
-// alert names it instead of calling the file missing or broken. Cleared
-// whenever a file is read afresh.
-std::string& LastWriteFailure() {
-    static std::string failure;
-    return failure;
 }
 
 // Rewrites a preset file with the system's crash-safe writer; on any

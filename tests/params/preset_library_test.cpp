@@ -245,7 +245,10 @@ TEST_F(PresetLibraryTest, AnInterruptedRewriteLeavesTheOriginal) {
     EXPECT_EQ(SaveLastSetting(b.data(), kRecordLast), kFileError);
     host_.user().queue({Answer::Kind::Yes, {}});
     EXPECT_EQ(DeletePresets(b.data(), {0}), kFileError);
-    EXPECT_EQ(LastAlert().rfind("プリセットファイルが見つからないか壊れている", 0), 0u);
+    // The alert names the failed write and its reason, not a broken file.
+    EXPECT_EQ(LastAlert().rfind("プリセットファイルに書き込めませんでした。", 0), 0u)
+        << LastAlert();
+    EXPECT_NE(LastAlert().find("Input/output error"), std::string::npos) << LastAlert();
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"VERTiGON4_PST_Circle.txt"});
 }
