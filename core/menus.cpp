@@ -3,14 +3,9 @@
 #include <cstdio>
 
 #include "core/suite_set.hpp"
+#include "live/live_kind.hpp"
 
 namespace vtg {
-
-const char* const kLiveObjectMenuNames[kLiveObjectKindCount] = {
-    "Live 3Dパス",         "Live エクスプロージョン", "Live エンボス",         "Live カットアウト",
-    "Live ギャラクシー",   "Live サークル",           "Live ジェネレーション", "Live シャドウ",
-    "Live シンボル・パス", "Live タイリング",         "Live トレイル",         "Live ネオン",
-    "Live フレーム",       "Live ボーダー",           "Live リフレクション"};
 
 namespace {
 
@@ -43,11 +38,11 @@ ErrorCode RegisterMenus(PluginRef plugin) {
         return err;
     if ((err = AddItem(plugin, kSeparatorKey, "-", kMenuItemSeparator, nullptr)))
         return err;
-    for (int kind = 0; kind < kLiveObjectKindCount && *kLiveObjectMenuNames[kind] != '\0'; ++kind) {
+    for (const LiveKindDescriptor* kind : LiveKinds()) {
         char key[32];
-        std::snprintf(key, sizeof key, "VERTiGON6_%02d", kind);
-        if ((err = AddItem(plugin, key, kLiveObjectMenuNames[kind], 0,
-                           &gGlobals->liveObjectItems[kind])))
+        std::snprintf(key, sizeof key, "VERTiGON6_%02d", kind->index);
+        if ((err =
+                 AddItem(plugin, key, kind->menuName, 0, &gGlobals->liveObjectItems[kind->index])))
             return err;
     }
     if ((err = AddItem(plugin, kSeparatorKey, "-", kMenuItemSeparator, nullptr)))

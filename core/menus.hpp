@@ -6,9 +6,6 @@
 
 namespace vtg {
 
-// The menu texts of the fifteen live-object kinds, in kind order.
-extern const char* const kLiveObjectMenuNames[kLiveObjectKindCount];
-
 // Adds the group "QuorlowSoftwareDev_Plugins_Gr_Name" next to "Window
 // Utilities", its sub-menu "VERTiGON6_Gr" and the items in it; the handles
 // go to the globals.

@@ -58,12 +58,8 @@ ErrorCode VERTiGON4Plugin::ShowLiveObjectPanel(LiveObjectKind kind, bool toggle)
     globals_->panelKind = kind;
     globals_->currentKind = kind;
     std::unique_ptr<PGCtrlr> made = CreateLiveObjectController(kind, livePanel_, liveFlyout_);
-    if (made == nullptr) {
-        // Kinds without a panel yet show the bare panel under their title.
-        std::string title = std::string("VERTiGON6: ") + kLiveObjectMenuNames[kind];
-        sPanel->SetPanelTitle(livePanel_, title.c_str());
-        return sPanel->ShowPanel(livePanel_, 1);
-    }
+    if (made == nullptr)
+        return kBadParameterErr; // no kind of that index
     if (ErrorCode err = made->Create())
         return err;
     live_ = made.release();

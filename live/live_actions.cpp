@@ -5,23 +5,11 @@
 #include <vector>
 
 #include "core/suite_set.hpp"
-#include "live/live_object.hpp"
+#include "live/live_kind.hpp"
 
 namespace vtg {
 
 namespace {
-
-const LiveAction* const kActions[] = {&kCircleAction,    &kBorderAction,     &kGalaxyAction,
-                                      &kExplosionAction, &kCutoutAction,     &kShadowAction,
-                                      &kEmbossAction,    &kGenerationAction, &kReflectionsAction,
-                                      &kFrameAction,     &kNeonAction};
-
-const LiveAction* ActionOfIndex(int16_t index) {
-    for (const LiveAction* a : kActions)
-        if (a->index == index)
-            return a;
-    return nullptr;
-}
 
 // A value block of the host, disposed on every path.
 class ValueBlock {
@@ -92,16 +80,24 @@ ErrorCode ActionReader::String(uint32_t key, std::string& text) const {
 }
 
 const LiveAction* LiveActionOfKind(LiveObjectKind kind) {
-    for (const LiveAction* a : kActions)
-        if (a->kind == kind)
-            return a;
+    const LiveKindDescriptor* descriptor = LiveKindOf(kind);
+    return descriptor != nullptr ? descriptor->action : nullptr;
+}
+
+const LiveAction* LiveActionOfIndex(int16_t index) {
+    for (const LiveKindDescriptor* kind : LiveKinds())
+        if (kind->action != nullptr && kind->action->index == index)
+            return kind->action;
     return nullptr;
 }
 
 ErrorCode RegisterLiveObjectActions(PluginRef plugin) {
     if (sAction == nullptr || gGlobals == nullptr)
         return kNoErr;
-    for (const LiveAction* a : kActions) {
+    for (const LiveKindDescriptor* kind : LiveKinds()) {
+        const LiveAction* a = kind->action;
+        if (a == nullptr)
+            continue;
         int16_t& word = gGlobals->actionIndexes[a->index];
         word = a->index;
         ActionHandle handle = nullptr;
@@ -129,31 +125,6 @@ ErrorCode RecordLiveObjectAction(LiveObjectKind kind, const void* record) {
     if (out.error() != kNoErr)
         return out.error();
     return sAction->RecordEvent(action->name, block.get());
-}
-
-ErrorCode PlayLiveObjectAction(const void* userData, ValueBlockHandle values) {
-    if (userData == nullptr || sAction == nullptr || gGlobals == nullptr)
-        return kNoErr;
-    const LiveAction* action = ActionOfIndex(*static_cast<const int16_t*>(userData));
-    if (action == nullptr)
-        return kNoErr;
-    void* panelRecord = gGlobals->liveObjectParams[action->kind];
-    if (panelRecord == nullptr)
-        return kNoErr;
-    // The keys go into a copy first: a playback that fails halfway leaves
-    // the panel's values as they were.
-    const std::size_t size = KindBlockSize(action->kind);
-    std::vector<double> storage(size / sizeof(double) + 1);
-    std::memcpy(storage.data(), panelRecord, size);
-    if (ErrorCode err = action->play(ActionReader(values), storage.data()))
-        return err;
-    if (ErrorCode err = CheckRecordBounds(action->kind, storage.data()))
-        return err; // the panel and the document stay as they were
-    std::memcpy(panelRecord, storage.data(), size);
-    SetCurrentKind(action->kind);
-    if (ErrorCode err = ReleaseLiveObjectsOf(action->kind))
-        return err;
-    return ApplyWalkOf(action->kind, panelRecord);
 }
 
 } // namespace vtg

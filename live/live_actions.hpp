@@ -73,31 +73,15 @@ struct LiveAction {
     ErrorCode (*play)(const ActionReader& in, void* record);
 };
 
-// The action of a kind, or null when it has none (yet).
+// The action of a kind, or null when it has none.
 const LiveAction* LiveActionOfKind(LiveObjectKind kind);
+// The action whose index is `index`, or null.
+const LiveAction* LiveActionOfIndex(int16_t index);
 
 // Registers every kind's action with the host's action service (nothing
 // without one).
 ErrorCode RegisterLiveObjectActions(PluginRef plugin);
 // Records the kind's action with the panel's record while the host records.
 ErrorCode RecordLiveObjectAction(LiveObjectKind kind, const void* record);
-// "Do Action": the action index behind `userData` picks the kind; its keys
-// are read into a copy of the panel's record, which replaces the panel's
-// record only when every key was read; then Release and Apply's walk run.
-// An index that names no kind gives success and changes nothing.
-ErrorCode PlayLiveObjectAction(const void* userData, ValueBlockHandle values);
-
-// The kinds' actions, defined with each kind.
-extern const LiveAction kCircleAction;
-extern const LiveAction kBorderAction;
-extern const LiveAction kGalaxyAction;
-extern const LiveAction kExplosionAction;
-extern const LiveAction kCutoutAction;
-extern const LiveAction kShadowAction;
-extern const LiveAction kEmbossAction;
-extern const LiveAction kGenerationAction;
-extern const LiveAction kReflectionsAction;
-extern const LiveAction kNeonAction;
-extern const LiveAction kFrameAction;
 
 } // namespace vtg

@@ -17,41 +17,14 @@
 #include "host/api/vtg_plugin_group_suite.h"
 #include "host/api/vtg_undo_suite.h"
 #include "host/api/vtg_user_suite.h"
-#include "live/border/border_generator.hpp"
-#include "live/circle/circle_generator.hpp"
-#include "live/cutout/cutout_generator.hpp"
-#include "live/emboss/emboss_generator.hpp"
-#include "live/explosion/explosion_generator.hpp"
-#include "live/frame/frame_generator.hpp"
-#include "live/galaxy/galaxy_generator.hpp"
-#include "live/generation/generation_generator.hpp"
 #include "live/live_actions.hpp"
 #include "live/live_copies.hpp"
-#include "live/neon/neon_generator.hpp"
-#include "live/path3d/path3d_object.hpp"
-#include "live/reflections/reflections_generator.hpp"
-#include "live/symbolpath/symbolpath_generator.hpp"
-#include "live/tiling/tiling_generator.hpp"
-#include "live/trail/trail_generator.hpp"
 #include "params/live_storage.hpp"
 #include "params/param_types.hpp"
 
 namespace vtg {
 
 namespace {
-
-ErrorCode GenerateCircleOps(ArtHandle group, ArtHandle source, const void* record) {
-    return GenerateCircle(group, source, *static_cast<const CirclePGParams*>(record));
-}
-void AdjustCircle(void* record) {
-    ChooseCircleSeed(*static_cast<CirclePGParams*>(record));
-}
-
-std::int64_t CircleCopiesOps(const void* record) {
-    return CircleCopies(*static_cast<const CirclePGParams*>(record));
-}
-
-const LiveKindOps kCircleOps{GenerateCircleOps, AdjustCircle, nullptr, nullptr, CircleCopiesOps};
 
 // A record of a kind on the heap, big enough for the kind's block.
 class Record {
@@ -418,40 +391,8 @@ LiveObjectKind KindOfGroup(PluginGroupHandle group) {
 }
 
 const LiveKindOps* LiveKindOperations(LiveObjectKind kind) {
-    switch (kind) {
-    case kKindCircle:
-        return &kCircleOps;
-    case kKindBorder:
-        return &BorderKindOps();
-    case kKindGalaxy:
-        return &GalaxyKindOps();
-    case kKindExplosion:
-        return &ExplosionKindOps();
-    case kKindCutout:
-        return &CutoutKindOps();
-    case kKindShadow:
-        return &ShadowKindOps();
-    case kKindEmboss:
-        return &EmbossKindOps();
-    case kKindGeneration:
-        return &GenerationKindOps();
-    case kKindReflections:
-        return &ReflectionsKindOps();
-    case kKind3DPath:
-        return &Path3DKindOps();
-    case kKindNeon:
-        return &NeonKindOps();
-    case kKindFrame:
-        return &FrameKindOps();
-    case kKindTiling:
-        return &TilingKindOps();
-    case kKindTrail:
-        return &TrailKindOps();
-    case kKindSymbolPath:
-        return &SymbolPathKindOps();
-    default:
-        return nullptr;
-    }
+    const LiveKindDescriptor* descriptor = LiveKindOf(kind);
+    return descriptor != nullptr ? &descriptor->ops() : nullptr;
 }
 
 std::size_t KindBlockSize(LiveObjectKind kind) {
@@ -572,7 +513,7 @@ ErrorCode MakeLiveObjectsOf(LiveObjectKind kind, const void* record) {
         sUndo->RevertPending();
         return err;
     }
-    SetUndoText(kLiveObjectMenuNames[kind], true);
+    SetUndoText(LiveKindOf(kind)->menuName, true);
     return kNoErr;
 }
 
@@ -624,7 +565,7 @@ ErrorCode UpdateSelectedLiveObjectsOf(LiveObjectKind kind, const void* record, i
                                                                      : kVtgUndoSilent);
     });
     if (err == kNoErr)
-        SetUndoText(kLiveObjectMenuNames[kind], true);
+        SetUndoText(LiveKindOf(kind)->menuName, true);
     return err;
 }
 
@@ -682,6 +623,31 @@ ErrorCode ScanSelection(LiveObjectKind kind, void* record, SelectionFlags& flags
         }
     }
     return kNoErr;
+}
+
+ErrorCode PlayLiveObjectAction(const void* userData, ValueBlockHandle values) {
+    if (userData == nullptr || sAction == nullptr || gGlobals == nullptr)
+        return kNoErr;
+    const LiveAction* action = LiveActionOfIndex(*static_cast<const int16_t*>(userData));
+    if (action == nullptr)
+        return kNoErr;
+    void* panelRecord = gGlobals->liveObjectParams[action->kind];
+    if (panelRecord == nullptr)
+        return kNoErr;
+    // The keys go into a copy first: a playback that fails halfway leaves
+    // the panel's values as they were.
+    const std::size_t size = KindBlockSize(action->kind);
+    std::vector<double> storage(size / sizeof(double) + 1);
+    std::memcpy(storage.data(), panelRecord, size);
+    if (ErrorCode err = action->play(ActionReader(values), storage.data()))
+        return err;
+    if (ErrorCode err = CheckRecordBounds(action->kind, storage.data()))
+        return err; // the panel and the document stay as they were
+    std::memcpy(panelRecord, storage.data(), size);
+    SetCurrentKind(action->kind);
+    if (ErrorCode err = ReleaseLiveObjectsOf(action->kind))
+        return err;
+    return ApplyWalkOf(action->kind, panelRecord);
 }
 
 bool SelectedSourceBounds(VtgRect& box) {

@@ -8,62 +8,13 @@
 
 #include "core/plugin_globals.hpp"
 #include "host/api/vtg_base.h"
+#include "live/live_kind.hpp"
 
 namespace vtg {
 
-// One kind's share of the shape every kind follows.
-struct LiveKindOps {
-    // Fills `group` with what `source` generates under `record`; may be
-    // null when `update` is set.
-    ErrorCode (*generate)(ArtHandle group, ArtHandle source, const void* record) = nullptr;
-    // The kind's adjustment of a copy of the panel's record before it is
-    // written into a live object (a fresh seed, say); may be null.
-    void (*adjustOnWrite)(void* record) = nullptr;
-    // The kind's own regeneration from `editArt` into the emptied
-    // `resultArt`, in place of the shared one (new group, converted
-    // duplicate of the first source, `generate` on it and on the sources
-    // below it, deletion of the duplicate); may be null.
-    ErrorCode (*update)(ArtHandle editArt, ArtHandle resultArt, const void* record) = nullptr;
-    // Apply's refinement of its selection walk: called for each source the
-    // shared rules accept (`artKind` its art kind), sets `skip` to leave it
-    // alone; may be null.
-    ErrorCode (*refineApply)(ArtHandle source, int32_t artKind, bool& skip) = nullptr;
-    // The copies one source makes under `record`, or -1 when a stored count
-    // lies beyond the panel's range; may be null. Walks and regenerations
-    // with a count beyond the range, or a result beyond kMaxResultSegments,
-    // are refused with kResultTooLargeErr and change nothing.
-    std::int64_t (*copiesPerSource)(const void* record) = nullptr;
-    // Apply moves the source into the new object as it is, without locking
-    // and unlocking it first.
-    bool keepLock = false;
-    // The kind's own Apply walk in place of the shared one (one object from
-    // the whole selection, say); may be null.
-    ErrorCode (*apply)(const void* record) = nullptr;
-    // True while the kind's regeneration waits (a tool drag's preview); the
-    // result is then left as it is. May be null.
-    bool (*paused)() = nullptr;
-    // The shared regeneration builds from the first source alone (the
-    // sources below it are left out).
-    bool firstSourceOnly = false;
-    // The shared regeneration first places a copy of each source it builds
-    // from into the new group, the first source topmost, so that the result
-    // shows the sources among what is made of them.
-    bool sourcesInResult = false;
-    // Apply makes nothing when the selection holds point text; the check
-    // runs before the kind's live objects are released.
-    bool refusePointText = false;
-    // The kind's own regeneration of the live object `art` (which it needs
-    // for data of its own, such as a dictionary), in place of `update`; may
-    // be null.
-    ErrorCode (*updateObject)(ArtHandle art, ArtHandle editArt, ArtHandle resultArt,
-                              const void* record) = nullptr;
-    // Called by Apply for each live object it made, after its record was
-    // written; may be null.
-    ErrorCode (*afterMake)(ArtHandle art) = nullptr;
-};
 // The kind whose registered group is `group`, or kNoKind.
 LiveObjectKind KindOfGroup(PluginGroupHandle group);
-// The kind's operations, or null for a kind without a generator yet.
+// The kind's operations, or null for no kind.
 const LiveKindOps* LiveKindOperations(LiveObjectKind kind);
 
 // Sets the current kind in the globals and for the record readers.
@@ -102,6 +53,12 @@ ErrorCode ExpandLiveObjectsOf(LiveObjectKind kind);
 // Writes the record into every selected live object of `kind`; the undo
 // kind follows `scrollCode` (4 and 8 ordinary steps, others silent).
 ErrorCode UpdateSelectedLiveObjectsOf(LiveObjectKind kind, const void* record, int32_t scrollCode);
+
+// "Do Action": the action index behind `userData` picks the kind; its keys
+// are read into a copy of the panel's record, which replaces the panel's
+// record only when every key was read; then Release and Apply's walk run.
+// An index that names no kind gives success and changes nothing.
+ErrorCode PlayLiveObjectAction(const void* userData, ValueBlockHandle values);
 
 // What the selection offers the panel of `kind`.
 struct SelectionFlags {

@@ -16,20 +16,6 @@
 #include "host/api/vtg_memory_suite.h"
 #include "host/api/vtg_panel_suite.h"
 #include "host/api/vtg_plugin_group_suite.h"
-#include "live/border/border_ctrlr.hpp"
-#include "live/circle/circle_ctrlr.hpp"
-#include "live/cutout/cutout_ctrlr.hpp"
-#include "live/emboss/emboss_ctrlr.hpp"
-#include "live/explosion/explosion_ctrlr.hpp"
-#include "live/frame/frame_ctrlr.hpp"
-#include "live/galaxy/galaxy_ctrlr.hpp"
-#include "live/generation/generation_ctrlr.hpp"
-#include "live/neon/neon_ctrlr.hpp"
-#include "live/path3d/path3d_ctrlr.hpp"
-#include "live/reflections/reflections_ctrlr.hpp"
-#include "live/symbolpath/symbolpath_ctrlr.hpp"
-#include "live/tiling/tiling_ctrlr.hpp"
-#include "live/trail/trail_ctrlr.hpp"
 #include "params/live_storage.hpp"
 #include "params/preset_library.hpp"
 #include "platform/system.hpp"
@@ -61,10 +47,6 @@ void Resized(PanelHandle, double width, double height, void* data) {
     }
 }
 
-// The help page rows of the kinds, in LiveObjectKind order.
-constexpr int kHelpRows[kLiveObjectKindCount] = {13, 15, 16, 17, 18, 19, 20, 21,
-                                                 22, 23, 24, 25, 26, 27, 28};
-
 VERTiGON4Plugin* MainPlugin() {
     return dynamic_cast<VERTiGON4Plugin*>(GlobalPlugin());
 }
@@ -72,7 +54,8 @@ VERTiGON4Plugin* MainPlugin() {
 } // namespace
 
 int LiveObjectHelpRow(LiveObjectKind kind) {
-    return kind >= 0 && kind < kLiveObjectKindCount ? kHelpRows[kind] : -1;
+    const LiveKindDescriptor* descriptor = LiveKindOf(kind);
+    return descriptor != nullptr ? descriptor->helpRow : -1;
 }
 
 LiveObjectKind SelectedLiveObjectKind(ErrorCode* error) {
@@ -279,7 +262,7 @@ ErrorCode PGCtrlr::Create() {
         return kMissingFiles;
     }
     const platform::Rect r = platform::GetRect(view_->window());
-    const std::string title = std::string("VERTiGON6: ") + kLiveObjectMenuNames[kind_];
+    const std::string title = std::string("VERTiGON6: ") + LiveKindOf(kind_)->menuName;
     sPanel->SetPanelTitle(panel_, title.c_str());
     sPanel->SetPanelSizeLimits(panel_, r.width(), r.height(), r.width(), r.height(), 2 * r.width(),
                                2 * r.height());
@@ -384,37 +367,8 @@ void PGCtrlr::OnPanelResize(double width, double height) {
 
 std::unique_ptr<PGCtrlr> CreateLiveObjectController(LiveObjectKind kind, PanelHandle panel,
                                                     FlyoutHandle flyout) {
-    if (kind == kKindCircle)
-        return std::make_unique<CirclePGCtrlr>(panel, flyout);
-    if (kind == kKindBorder)
-        return std::make_unique<BorderPGCtrlr>(panel, flyout);
-    if (kind == kKindGalaxy)
-        return std::make_unique<GalaxyPGCtrlr>(panel, flyout);
-    if (kind == kKindExplosion)
-        return std::make_unique<ExplosionPGCtrlr>(panel, flyout);
-    if (kind == kKindCutout)
-        return std::make_unique<CutoutPGCtrlr>(panel, flyout);
-    if (kind == kKindShadow)
-        return std::make_unique<ShadowPGCtrlr>(panel, flyout);
-    if (kind == kKindEmboss)
-        return std::make_unique<EmbossPGCtrlr>(panel, flyout);
-    if (kind == kKindGeneration)
-        return std::make_unique<GenerationPGCtrlr>(panel, flyout);
-    if (kind == kKindReflections)
-        return std::make_unique<ReflectionsPGCtrlr>(panel, flyout);
-    if (kind == kKind3DPath)
-        return std::make_unique<Path3DPGCtrlr>(panel, flyout);
-    if (kind == kKindNeon)
-        return std::make_unique<NeonPGCtrlr>(panel, flyout);
-    if (kind == kKindFrame)
-        return std::make_unique<FramePGCtrlr>(panel, flyout);
-    if (kind == kKindTiling)
-        return std::make_unique<TilingPGCtrlr>(panel, flyout);
-    if (kind == kKindSymbolPath)
-        return std::make_unique<MetaBrushPGCtrlr>(panel, flyout);
-    if (kind == kKindTrail)
-        return std::make_unique<TrailPGCtrlr>(panel, flyout);
-    return nullptr;
+    const LiveKindDescriptor* descriptor = LiveKindOf(kind);
+    return descriptor != nullptr ? descriptor->makeController(panel, flyout) : nullptr;
 }
 
 } // namespace vtg

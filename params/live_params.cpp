@@ -1071,9 +1071,4 @@ const PresetType kTrailType = {"live-trail",
                                nullptr,
                                kKindTrail};
 
-const PresetType* const kLiveObjectTypes[kLiveObjectKindCount] = {
-    &k3DPathType, &kExplosionType,  &kEmbossType, &kCutoutType,     &kGalaxyType,
-    &kCircleType, &kGenerationType, &kShadowType, &kSymbolPathType, &kTilingType,
-    &kTrailType,  &kNeonType,       &kFrameType,  &kBorderType,     &kReflectionsType};
-
 } // namespace vtg

@@ -319,9 +319,6 @@ int ThreeDVariantOfFile(std::string_view presetFile);
 // and a cleared reservedFlag.
 void Set3DVariantDefaults(_3DTFilterParams& p, int variant);
 
-// Per live-object kind: the preset type (indexed by LiveObjectKind).
-extern const PresetType* const kLiveObjectTypes[kLiveObjectKindCount];
-
 extern const PresetType k3DPathType, kBorderType, kCircleType, kCutoutType, kEmbossType,
     kExplosionType, kFrameType, kGalaxyType, kGenerationType, kSymbolPathType, kNeonType,
     kReflectionsType, kShadowType, kTilingType, kTrailType;

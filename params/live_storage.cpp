@@ -1,31 +1,16 @@
 #include "params/live_storage.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/error_codes.hpp"
 #include "core/suite_set.hpp"
+#include "live/live_kind.hpp"
 #include "params/preset_text.hpp"
 
 namespace vtg {
-
-const LiveObjectKindInfo kLiveObjectKinds[kLiveObjectKindCount] = {
-    {"VERTiGON4 3DPath ", "VERTiGON6 ライブ 3Dパス", "Live 3Dパス"},
-    {"VERTiGON4 Explosion ", "VERTiGON6 ライブ エクスプロージョン", "Live エクスプロージョン"},
-    {"VERTiGON4 Emboss ", "VERTiGON6 ライブ エンボス", "Live エンボス"},
-    {"VERTiGON4 Cutout ", "VERTiGON6 ライブ カットアウト", "Live カットアウト"},
-    {"VERTiGON4 Galaxy ", "VERTiGON6 ライブ ギャラクシー", "Live ギャラクシー"},
-    {"VERTiGON4 Circle ", "VERTiGON6 ライブ サークル", "Live サークル"},
-    {"VERTiGON4 Generation ", "VERTiGON6 ライブ ジェネレーション", "Live ジェネレーション"},
-    {"VERTiGON4 DropShadow ", "VERTiGON6 ライブ シャドウ", "Live シャドウ"},
-    {"VERTiGON4 MetaBrush ", "VERTiGON6 ライブ シンボル・パス", "Live シンボル・パス"},
-    {"VERTiGON4 Tiling ", "VERTiGON6 ライブ タイリング", "Live タイリング"},
-    {"VERTiGON4 Trail ", "VERTiGON6 ライブ トレイル", "Live トレイル"},
-    {"VERTiGON4 Neon ", "VERTiGON6 ライブ ネオン", "Live ネオン"},
-    {"VERTiGON4 Frame ", "VERTiGON6 ライブ フレーム", "Live フレーム"},
-    {"VERTiGON4 Border ", "VERTiGON6 ライブ ボーダー", "Live ボーダー"},
-    {"VERTiGON4 Reflections ", "VERTiGON6 ライブ リフレクション", "Live リフレクション"},
-};
 
 const OlderKindInfo kOlderKinds[kOlderSlots - 1] = {
     {"VERTiGON4 3D_SmpleRot ", "回転", kKind3DPath},
@@ -70,11 +55,14 @@ constexpr const char* kMigrateQuestion =
     "選択中のオブジェクトの中に旧VERTiGON4で作成されたLiveオブジェクトがあります。VERTiGON6用に"
     "コンバートしますがよろしいですか。\nコンバート後は旧VERTiGON4での編集はできなくなります。";
 
-// Registration and allocation order of the kinds.
-constexpr int16_t kRegistrationOrder[kLiveObjectKindCount] = {
-    kKind3DPath,    kKindBorder,      kKindCircle, kKindCutout,     kKindEmboss,
-    kKindExplosion, kKindFrame,       kKindGalaxy, kKindGeneration, kKindSymbolPath,
-    kKindNeon,      kKindReflections, kKindShadow, kKindTiling,     kKindTrail};
+// The kinds in registration and allocation order (by their ranks).
+std::vector<const LiveKindDescriptor*> KindsInRegistrationOrder() {
+    std::vector<const LiveKindDescriptor*> kinds(LiveKinds().begin(), LiveKinds().end());
+    std::sort(kinds.begin(), kinds.end(), [](const auto* a, const auto* b) {
+        return a->registrationRank < b->registrationRank;
+    });
+    return kinds;
+}
 // The older kinds after the 3D variants, in registration order (slots).
 constexpr int kOlderOrder[] = {23, 16, 14, 13, 12, 22, 15, 17, 21, 24, 18, 19, 20};
 
@@ -101,9 +89,10 @@ LiveObjectRegistry& CurrentLiveObjects() {
 }
 
 std::string LiveObjectGroupName(int kind) {
-    if (kind < 0 || kind >= kLiveObjectKindCount)
+    const LiveKindDescriptor* descriptor = LiveKindOf(kind);
+    if (descriptor == nullptr)
         return {};
-    return std::string(kLiveObjectKinds[kind].groupPrefix) + kVersionTag;
+    return std::string(descriptor->groupPrefix) + kVersionTag;
 }
 
 ErrorCode RegisterLiveObjectKinds(PluginRef plugin) {
@@ -111,22 +100,24 @@ ErrorCode RegisterLiveObjectKinds(PluginRef plugin) {
         return kSuiteNotFoundErr;
     LiveObjectRegistry& registry = CurrentLiveObjects();
     // The host's platform encoding is UTF-8: the texts go as they are.
-    for (int16_t kind : kRegistrationOrder) {
-        const LiveObjectKindInfo& info = kLiveObjectKinds[kind];
-        std::string description = std::string(info.description) + kVersionTag;
+    const std::vector<const LiveKindDescriptor*> order = KindsInRegistrationOrder();
+    for (const LiveKindDescriptor* info : order) {
+        const int16_t kind = info->index;
+        std::string description = std::string(info->description) + kVersionTag;
         VtgPluginGroupData data{kLiveDataMajor, kLiveDataMinor, description.c_str()};
         PluginGroupHandle group = nullptr;
         sPluginGroup->AddPluginGroup(plugin, LiveObjectGroupName(kind).c_str(), &data,
                                      kGroupOptions, &group);
         registry.groups[kind] = group;
-        std::string objectName = std::string(kObjectNamePrefix) + info.menuName;
+        std::string objectName = std::string(kObjectNamePrefix) + info->menuName;
         if (ErrorCode err = sPluginGroup->SetPluginGroupObjectName(group, objectName.c_str()))
             return err;
     }
-    for (int16_t kind : kRegistrationOrder) {
+    for (const LiveKindDescriptor* info : order) {
+        const int16_t kind = info->index;
         if (registry.blocks[kind] != nullptr)
             continue;
-        const PresetType& type = *kLiveObjectTypes[kind];
+        const PresetType& type = *info->type;
         void* block = nullptr;
         if (ErrorCode err = sMemory->AllocateBlock(type.blockName, type.blockSize, &block))
             return err;

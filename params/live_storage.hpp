@@ -12,14 +12,6 @@
 
 namespace vtg {
 
-struct LiveObjectKindInfo {
-    const char* groupPrefix; // ends in a blank
-    const char* description;
-    const char* menuName;
-};
-// By LiveObjectKind.
-extern const LiveObjectKindInfo kLiveObjectKinds[kLiveObjectKindCount];
-
 inline constexpr int kOlderSlots = 26; // slot 25 stays empty
 struct OlderKindInfo {
     const char* groupPrefix;

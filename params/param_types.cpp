@@ -1,8 +1,11 @@
 #include "params/param_types.hpp"
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "core/text_util.hpp"
+#include "live/live_kind.hpp"
 #include "params/effect_params.hpp"
 #include "params/global_params.hpp"
 #include "params/live_params.hpp"
@@ -12,15 +15,26 @@
 namespace vtg {
 namespace {
 
-// Every preset type, in the order the features are listed.
-const PresetType* const kAllTypes[] = {
-    &k3DPathType,     &kExplosionType,  &kEmbossType,     &kCutoutType,     &kGalaxyType,
-    &kCircleType,     &kGenerationType, &kShadowType,     &kSymbolPathType, &kTilingType,
-    &kTrailType,      &kNeonType,       &kFrameType,      &kBorderType,     &kReflectionsType,
-    &kWaveEffectType, &kLensEffectType, &kWarpEffectType, &kFractalizeType, &kWarpToolType,
-    &kWaveToolType,   &kLensToolType,   &kCraftToolType,  &kRoughToolType,  &kBroomToolType,
-    &kPrefsType,
+// The preset types after the live-object kinds', in the order the features
+// are listed.
+const PresetType* const kOtherTypes[] = {
+    &kWaveEffectType, &kLensEffectType, &kWarpEffectType, &kFractalizeType,
+    &kWarpToolType,   &kWaveToolType,   &kLensToolType,   &kCraftToolType,
+    &kRoughToolType,  &kBroomToolType,  &kPrefsType,
 };
+
+// Every preset type, in the order the features are listed: the kinds' in
+// the kinds list's order, then the others.
+const std::vector<const PresetType*>& AllTypes() {
+    static const std::vector<const PresetType*> types = [] {
+        std::vector<const PresetType*> all;
+        for (const LiveKindDescriptor* kind : LiveKinds())
+            all.push_back(kind->type);
+        all.insert(all.end(), std::begin(kOtherTypes), std::end(kOtherTypes));
+        return all;
+    }();
+    return types;
+}
 
 constexpr std::string_view k3DFilePrefix = "VERTiGON4_PST_3D";
 
@@ -42,26 +56,25 @@ void SetDocumentWhite(ColorSpec& colour) {
 }
 
 std::span<const PresetType* const> AllPresetTypes() {
-    return kAllTypes;
+    return AllTypes();
 }
 
 const PresetType* FindPresetType(std::string_view presetFile) {
     if (presetFile.starts_with(k3DFilePrefix))
         return &k3DPathType;
-    for (const PresetType* type : kAllTypes)
+    for (const PresetType* type : AllTypes())
         if (presetFile == type->presetFile)
             return type;
     return nullptr;
 }
 
 const PresetType* PresetTypeOfKind(int kind) {
-    if (kind < 0 || kind >= kLiveObjectKindCount)
-        return nullptr;
-    return kLiveObjectTypes[kind];
+    const LiveKindDescriptor* descriptor = LiveKindOf(kind);
+    return descriptor != nullptr ? descriptor->type : nullptr;
 }
 
 const PresetType* PresetTypeOfFeature(std::string_view feature) {
-    for (const PresetType* type : kAllTypes)
+    for (const PresetType* type : AllTypes())
         if (feature == type->feature)
             return type;
     return nullptr;

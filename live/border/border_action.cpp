@@ -3,6 +3,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "live/border/border_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "live/circle/circle_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {

@@ -174,4 +174,26 @@ ErrorCode GenerateCircle(ArtHandle group, ArtHandle source, const CirclePGParams
     return err;
 }
 
+namespace {
+
+ErrorCode GenerateCircleOps(ArtHandle group, ArtHandle source, const void* record) {
+    return GenerateCircle(group, source, *static_cast<const CirclePGParams*>(record));
+}
+
+void AdjustCircle(void* record) {
+    ChooseCircleSeed(*static_cast<CirclePGParams*>(record));
+}
+
+std::int64_t CircleCopiesOps(const void* record) {
+    return CircleCopies(*static_cast<const CirclePGParams*>(record));
+}
+
+} // namespace
+
+const LiveKindOps& CircleKindOps() {
+    static const LiveKindOps ops{GenerateCircleOps, AdjustCircle, nullptr, nullptr,
+                                 CircleCopiesOps};
+    return ops;
+}
+
 } // namespace vtg

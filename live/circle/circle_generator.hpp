@@ -6,6 +6,7 @@
 
 #include "host/api/vtg_base.h"
 #include "live/live_copies.hpp"
+#include "live/live_kind.hpp"
 #include "params/live_params.hpp"
 
 namespace vtg {
@@ -22,5 +23,8 @@ std::int64_t CircleCopies(const CirclePGParams& record);
 // the record's own seed when seedFixed is set, else a fresh one from the
 // accumulator; seedFixed is set in either case.
 void ChooseCircleSeed(CirclePGParams& record);
+
+// Live Circle's share of the shared regeneration and walks.
+const LiveKindOps& CircleKindOps();
 
 } // namespace vtg

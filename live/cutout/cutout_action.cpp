@@ -3,6 +3,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "live/cutout/cutout_kind.hpp"
 #include "live/live_actions.hpp"
 #include "params/live_params.hpp"
 

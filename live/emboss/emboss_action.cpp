@@ -2,6 +2,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "live/emboss/emboss_kind.hpp"
 #include "live/live_actions.hpp"
 #include "params/live_params.hpp"
 

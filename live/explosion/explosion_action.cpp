@@ -2,6 +2,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "live/explosion/explosion_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {

@@ -1,6 +1,7 @@
 // Live Frame's recordable action "VtG4_Frame_Action".
 #include <iterator>
 
+#include "live/frame/frame_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "live/galaxy/galaxy_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "live/generation/generation_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "live/live_actions.hpp"
+#include "live/neon/neon_kind.hpp"
 
 namespace vtg {
 

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "live/live_actions.hpp"
+#include "live/reflections/reflections_kind.hpp"
 
 namespace vtg {
 
