@@ -292,11 +292,11 @@ std::string ApplyToDocument(hostapp::Host& host, hostapp::doc::Document& d,
         return "apply: " + *problem;
     if (result == hostapp::effects::kNoSelectionErr)
         return std::string("apply: nothing to apply the ") + what + " to";
-    if (result != kNoErr && host.user().errorAlerts() != alerts) {
-        // The plug-in's alert says why, in its words and with its code.
+    if (filter && result != kNoErr && host.user().errorAlerts() != alerts) {
+        // The filter's alert says why, in the plug-in's words and with its code.
         std::string text = host.user().lastAlert().value_or("");
         std::replace(text.begin(), text.end(), '\n', ' ');
-        return std::string("apply: the ") + what + " failed: " + text;
+        return "apply: the filter failed: " + text;
     }
     if (result != kNoErr)
         return std::string("apply: the ") + what + " failed: " + hostapp::DescribeCode(result);

@@ -182,8 +182,9 @@ TEST_F(BorderPanel, ControlsFollowStyleStepModeAndShadow) {
 TEST_F(BorderPanel, StepCountStaysWithinOneTo32767) {
     Open();
     EXPECT_EQ(ui_.choose(1580, 3), "");
+    // Text that is not a number leaves the count as it was.
     const std::pair<const char*, int> cases[] = {
-        {"0", 1}, {"-7", 1}, {"40000", 32767}, {"32767", 32767}, {"12", 12}, {"abc", 1},
+        {"0", 1}, {"-7", 1}, {"40000", 32767}, {"32767", 32767}, {"12", 12}, {"abc", 12},
     };
     for (const auto& [typed, want] : cases) {
         EXPECT_EQ(ui_.text(1582, typed), "");
