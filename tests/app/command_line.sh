@@ -28,7 +28,7 @@ grep -q 'Unhandled plugin message' "$work/verbose.txt" || fail "--verbose after 
 # --quiet keeps the note on moving older settings to itself; the move is made.
 mkdir -p "$work/home/VERTiGON6 User Settings"
 printf 'new\n' | HOME="$work/home" XDG_DATA_HOME="$work/home/data" USERPROFILE= \
-    "$program" run - --quiet 2>"$work/moved.txt" || fail "run --quiet"
+    "$program" run - --user-settings --quiet 2>"$work/moved.txt" || fail "run --quiet"
 [ -s "$work/moved.txt" ] && fail "--quiet printed: $(cat "$work/moved.txt")"
 [ -d "$work/home/data/vertigon/VERTiGON6 User Settings" ] || fail "--quiet did not move the settings"
 

@@ -21,7 +21,7 @@ done
 
 pids=()
 for i in $(seq 1 "$count"); do
-    "$program" run "$work/add$i.vtg" >"$work/out$i.txt" 2>&1 &
+    "$program" run --user-settings "$work/add$i.vtg" >"$work/out$i.txt" 2>&1 &
     pids+=($!)
 done
 failed=0

@@ -48,7 +48,7 @@ done
 
 # Presets: one script adds them one by one; each run is killed at random.
 file="$work/profile/VERTiGON6 User Settings/VERTiGON4_PST_Circle.txt"
-printf 'new\nmenu VERTiGON6_05\n' | "$program" run - >/dev/null 2>&1 # first use seeds the folder
+printf 'new\nmenu VERTiGON6_05\n' | "$program" run - --user-settings >/dev/null 2>&1 # first use seeds the folder
 next=1
 for round in $(seq 1 $((rounds / 4))); do
     script="$work/presets.vtg"
@@ -57,7 +57,7 @@ for round in $(seq 1 $((rounds / 4))); do
         printf 'answer text "kept %d"\nclick 1711\n' "$i" >>"$script"
     done
     printf 'click 1708\n' >>"$script"
-    "$program" run "$script" >/dev/null 2>&1 &
+    "$program" run --user-settings "$script" >/dev/null 2>&1 &
     pid=$!
     sleep "$(delay)"
     kill -KILL "$pid" 2>/dev/null

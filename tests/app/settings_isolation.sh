@@ -17,7 +17,7 @@ fail() { echo "$1"; failed=1; }
 
 # A script (the user) saves copies = 8 as preset "eight" and as Last Setting.
 printf 'new\nmenu VERTiGON6_05\npanel live\ntext 1688 "8"\nflyout live 3\nanswer text "eight"\nclick 1711\nclick 1708\n' |
-    "$program" run - 2>"$work/moved.txt" >/dev/null || fail "the script failed"
+    "$program" run - --user-settings 2>"$work/moved.txt" >/dev/null || fail "the script failed"
 grep -q 'moved your settings' "$work/moved.txt" || fail "the move was not announced"
 settings="$work/home/.local/share/vertigon/VERTiGON6 User Settings"
 [ -f "$settings/VERTiGON4_PST_Circle.txt" ] || fail "the settings are not in the data folder"

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Fault("a failed read gave no one-line error", error.message);
         return 0;
     }
-    app::ApplyOptions options;
+    app::CommandOptions options;
     options.settings = feature.settings;
     const std::string name = feature.name;
     const std::string why = name.starts_with("live-")
