@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -133,7 +134,7 @@ struct Chunk {
 // The region flowed text fills: its first rectangle.
 struct FlowRegion {
     bool set = false;
-    double x = 0, y = 0, width = 0;
+    double x = 0, y = 0, width = 0, height = 0;
 };
 
 class ContentReader {
@@ -218,6 +219,7 @@ private:
                 return;
             ParseLength(r.attribute("x").value(), region.x);
             ParseLength(r.attribute("y").value(), region.y);
+            ParseLength(r.attribute("height").value(), region.height);
             region.width = w;
             region.set = true;
         }
@@ -677,8 +679,11 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
     // Where each glyph of a chunk on a path starts and how far it advances.
     std::vector<std::pair<double, double>> placed;
     size_t offPath = 0;
-    // Flowed text: the baseline of the last line, none yet.
+    // Flowed text: the baseline of the last line, none yet; the bottom of
+    // each glyph's line (a line that does not fit in the region does not show).
     bool flowStarted = false;
+    constexpr double kNotFlowed = -std::numeric_limits<double>::infinity();
+    std::vector<double> lineBottoms;
     double flowBaseline = 0;
     for (Chunk& chunk : content.chunks) {
         if (chunk.flowed && !content.region.set)
@@ -689,13 +694,16 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
         penY = chunk.onPath ? 0 : chunk.setY ? chunk.y : penY;
         // A flowed line: its first font's line height (1.25 em) below the
         // line before, the first at the region's top plus the font's ascent.
-        double lineHeight = 0;
+        double lineHeight = 0, descent = 0;
         if (chunk.flowed) {
             const FontProps& first = chunk.runs.empty() ? base : chunk.runs.front().props;
             lineHeight = 1.25 * first.size;
             double ascent = 0.8 * first.size;
-            if (Font* font = fonts.get(first, why); font != nullptr && font->face != nullptr)
+            descent = 0.2 * first.size;
+            if (Font* font = fonts.get(first, why); font != nullptr && font->face != nullptr) {
                 ascent = font->face->ascender * first.size / font->unitsPerEm;
+                descent = -font->face->descender * first.size / font->unitsPerEm;
+            }
             flowBaseline = flowStarted ? flowBaseline + lineHeight : content.region.y + ascent;
             flowStarted = true;
             penX = content.region.x;
@@ -733,13 +741,15 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
                     if (!blank && canBreak && right > content.region.x + content.region.width) {
                         // The words since the last blank go to a new line.
                         const double back = breakX - content.region.x;
-                        for (size_t g = breakGlyph; g < glyphs.size(); ++g)
+                        for (size_t g = breakGlyph; g < glyphs.size(); ++g) {
+                            lineBottoms[g] += lineHeight;
                             for (Contour& c : glyphs[g].contours)
                                 for (PathSegment& sg : c)
                                     for (VtgPoint* p : {&sg.anchor, &sg.in, &sg.out}) {
                                         p->x -= back;
                                         p->y += lineHeight;
                                     }
+                        }
                         penX -= back;
                         penY += lineHeight;
                         flowBaseline += lineHeight;
@@ -764,6 +774,7 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
                         g.contours.push_back(std::move(c));
                     }
                     glyphs.push_back(std::move(g));
+                    lineBottoms.push_back(chunk.flowed ? penY + descent : kNotFlowed);
                     placed.emplace_back(ox, pos[i].x_advance * k);
                 }
                 penX += pos[i].x_advance * k;
@@ -788,9 +799,22 @@ ErrorCode OutlineText(const doc::ArtNode& text, std::vector<GlyphOutline>& glyph
             for (auto& [origin, advance] : placed)
                 origin += shift;
             offPath += LayOnPath(text, chunk, glyphs, firstGlyph, placed);
+            lineBottoms.resize(glyphs.size()); // its glyphs, all on the path, may go
             penX = before.x;
             penY = before.y;
         }
+    }
+    if (content.region.set && content.region.height > 0) {
+        const double bottom = content.region.y + content.region.height;
+        size_t kept = 0;
+        for (size_t g = 0; g < glyphs.size(); ++g) {
+            if (lineBottoms[g] > bottom)
+                continue;
+            if (kept != g)
+                glyphs[kept] = std::move(glyphs[g]);
+            ++kept;
+        }
+        glyphs.resize(kept);
     }
     if (glyphs.empty()) {
         why = offPath > 0 ? "the text lies on a path it does not reach, or on none of the document"

@@ -51,6 +51,13 @@ read -r maxX minY maxY <<<"$ys"
 [ "$maxX" -le 140 ] || fail "flowed text is not wrapped at the region: right edge $maxX"
 [ "$minY" -ge 10 ] || fail "flowed text starts above the region: $minY"
 [ $((maxY - minY)) -ge 55 ] || fail "flowed text is not on three lines: $minY..$maxY"
+# A line below the region does not show.
+sed 's/height="100"/height="40"/' "$work/flow.svg" >"$work/flow_short.svg"
+"$program" apply live-shadow "$work/flow_short.svg" -o "$work/flow_short_shadow.svg" ||
+    fail "live-shadow of flowed text in a short region"
+lines=$(grep -o 'd="M[^"]*"' "$work/flow_short_shadow.svg" | grep -oE '[0-9.]+ [0-9.]+' |
+    awk '{ if (mn == "" || $2 < mn) mn = $2; if ($2 > my) my = $2 } END { printf "%d", my - mn }')
+[ "$lines" -lt 55 ] || fail "flowed text shows below its region: $lines"
 
 # What cannot be art is refused, not reported as done.
 printf '<svg %s viewBox="0 0 100 100"><foreignObject id="f" width="50" height="50"/></svg>' \
