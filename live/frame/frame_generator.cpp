@@ -31,8 +31,10 @@ FramePGParams Clamped(const FramePGParams& in) {
     clamp(p.sideFeed, 0, feedMax);
     clamp(p.cornerFeed, 0, feedMax);
     clamp(p.cornerOffset, -1, 1);
-    for (double* amount : {&p.anchorH, &p.anchorV, &p.inH, &p.inV, &p.outH, &p.outV})
-        clamp(*amount, 0, 1);
+    for (RandomAmounts* amounts : {&p.random.anchor, &p.random.in, &p.random.out}) {
+        clamp(amounts->h, 0, 1);
+        clamp(amounts->v, 0, 1);
+    }
     return p;
 }
 
@@ -141,16 +143,17 @@ ErrorCode RandomisePath(ArtHandle path, double wd, double ht, const FramePGParam
         if (ErrorCode err = sPath->GetPathSegments(path, i, 1, &s))
             return err;
         // Six numbers per segment, whatever the flags.
+        const RandomHandles& g = p.random;
         double r = Draw();
-        if (p.anchorHOn != 0) {
-            const double dx = r * p.anchorH * wd;
+        if (g.anchor.hOn != 0) {
+            const double dx = r * g.anchor.h * wd;
             s.anchor.x += dx;
             s.in.x += dx;
             s.out.x += dx;
         }
         r = Draw();
-        if (p.anchorVOn != 0) {
-            const double dy = r * p.anchorV * ht;
+        if (g.anchor.vOn != 0) {
+            const double dy = r * g.anchor.v * ht;
             s.anchor.y += dy;
             s.in.y += dy;
             s.out.y += dy;
@@ -159,10 +162,10 @@ ErrorCode RandomisePath(ArtHandle path, double wd, double ht, const FramePGParam
             int32_t on;
             double amount, size;
             double* coordinate;
-        } const handles[] = {{p.inHOn, p.inH, wd, &s.in.x},
-                             {p.inVOn, p.inV, ht, &s.in.y},
-                             {p.outHOn, p.outH, wd, &s.out.x},
-                             {p.outVOn, p.outV, ht, &s.out.y}};
+        } const handles[] = {{g.in.hOn, g.in.h, wd, &s.in.x},
+                             {g.in.vOn, g.in.v, ht, &s.in.y},
+                             {g.out.hOn, g.out.h, wd, &s.out.x},
+                             {g.out.vOn, g.out.v, ht, &s.out.y}};
         for (const Handle& handle : handles) {
             r = Draw();
             if (handle.on != 0) {
@@ -246,9 +249,7 @@ ErrorCode GenerateFrame(ArtHandle group, ArtHandle source, const FramePGParams& 
                 list.Allocate(kCopyListBlock, 2 * static_cast<std::int64_t>(p.hCount) +
                                                   2 * static_cast<std::int64_t>(p.vCount) + 4))
             return err;
-    const bool randomise =
-        p.randomOn != 0 && (p.anchorHOn != 0 || p.anchorVOn != 0 || p.inHOn != 0 || p.inVOn != 0 ||
-                            p.outHOn != 0 || p.outVOn != 0);
+    const bool randomise = p.random.Moves();
     ErrorCode err = Walk(p, wd, ht, [&](const FramePlace& place) -> ErrorCode {
         ArtHandle copy = nullptr;
         if (ErrorCode e = sArt->DuplicateArt(source, kVtgPlaceInsideOnBottom, group, &copy))
@@ -271,7 +272,7 @@ ErrorCode GenerateFrame(ArtHandle group, ArtHandle source, const FramePGParams& 
         return sArt->TransformArt(copy, &m, 1, kVtgTransformAll);
     });
     if (err == kNoErr)
-        err = list.Stack(group, p.randomOn != 0 && p.randomOrder != 0, p.reverseOrder != 0);
+        err = list.Stack(group, p.random.on != 0 && p.random.order != 0, p.reverseOrder != 0);
     return err;
 }
 
