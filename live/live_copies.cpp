@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_math_suite.h"
@@ -33,20 +34,18 @@ ErrorCode CountSegments(ArtHandle art, std::int64_t limit, std::int64_t& count) 
         count += n;
         return kNoErr;
     }
-    ArtHandle child = nullptr;
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath) {
         count += 1; // text and other art: at least one piece each
         return kNoErr;
     }
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr && count <= limit) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
+        if (count > limit)
+            break;
         if (ErrorCode err = CountSegments(child, limit, count))
             return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 ErrorCode NewMarkPath(ArtHandle mark, const VtgPoint (&points)[3]) {

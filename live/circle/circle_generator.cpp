@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_math_suite.h"
@@ -79,16 +80,7 @@ ErrorCode Randomise(ArtHandle art, VtgPoint c, const CirclePGParams& p) {
         return RandomisePath(art, c, p);
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = Randomise(child, c, p))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return Randomise(child, c, p); });
 }
 
 VtgMatrix CopyMatrix(double a, VtgPoint ps, VtgPoint pc, const CirclePGParams& p) {

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_math_suite.h"
 #include "host/api/vtg_path_suite.h"
@@ -187,16 +188,7 @@ ErrorCode Randomise(ArtHandle art, double wd, double ht, const FramePGParams& p)
         return RandomisePath(art, wd, ht, p);
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = Randomise(child, wd, ht, p))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return Randomise(child, wd, ht, p); });
 }
 
 ErrorCode GenerateFrameOps(ArtHandle group, ArtHandle source, const void* record) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_bezier_suite.h"
 #include "host/api/vtg_dictionary_suite.h"
@@ -638,10 +639,8 @@ ErrorCode Generation::PlaceInstance(const SymbolInstance& in, VtgPoint at, doubl
 
 ErrorCode Generation::TransformInside(ArtHandle art, const VtgMatrix& m, const SymbolInstance& in,
                                       double sx) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
         int32_t kind = 0;
         if (ErrorCode err = sArt->GetArtKind(child, &kind))
             return err;
@@ -655,10 +654,8 @@ ErrorCode Generation::TransformInside(ArtHandle art, const VtgMatrix& m, const S
             err = sArt->TransformArt(child, &m, 1, kVtgTransformObjects);
         if (err != kNoErr)
             return err;
-        if (ErrorCode e = sArt->GetArtNextSibling(child, &child))
-            return e;
     }
-    return kNoErr;
+    return children.error();
 }
 
 void Generation::TreatComponents(VtgColor& c, bool flag, const SymbolInstance& in) {
@@ -876,16 +873,7 @@ ErrorCode Walk(Generation& g, ArtHandle result, ArtHandle art) {
         return g.Path(result, art);
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = Walk(g, result, child))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return Walk(g, result, child); });
 }
 
 // Expands every plug-in art, text and symbol instance inside `art`.
@@ -1109,14 +1097,8 @@ ErrorCode UpdateSymbolPath(ArtHandle object, SymbolHandle changed) {
         return err;
     // The old result goes only once the new one is whole.
     std::vector<ArtHandle> old;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(result, &child))
+    if (ErrorCode err = ListChildren(result, old))
         return err;
-    for (; child != nullptr;) {
-        old.push_back(child);
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
     ArtHandle g = nullptr;
     if (ErrorCode err = sArt->NewArt(kVtgArtGroup, kVtgPlaceInsideOnTop, result, &g))
         return err;
@@ -1150,13 +1132,8 @@ ErrorCode UpdateSymbolPath(ArtHandle object, SymbolHandle changed) {
             err = deleted;
     // Whichever result is not whole goes: the old one on success, else the new.
     std::vector<ArtHandle> now;
-    if (ErrorCode listed = sArt->GetArtFirstChild(result, &child); err == kNoErr)
+    if (ErrorCode listed = ListChildren(result, now); err == kNoErr)
         err = listed;
-    for (; child != nullptr;) {
-        now.push_back(child);
-        if (sArt->GetArtNextSibling(child, &child) != kNoErr)
-            break;
-    }
     for (ArtHandle a : now) {
         const bool isOld = std::find(old.begin(), old.end(), a) != old.end();
         if (isOld == (err == kNoErr))

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_math_suite.h"
 #include "host/api/vtg_memory_suite.h"
@@ -249,16 +250,7 @@ ErrorCode TransformTile(ArtHandle art, const VtgMatrix& m) {
         return err;
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return sArt->TransformArt(art, &m, 1, kVtgTransformAll);
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = TransformTile(child, m))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return TransformTile(child, m); });
 }
 
 // The matrix of one tile about the source's centre `c`: the first turn,
