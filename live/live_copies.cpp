@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
@@ -18,7 +19,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kMarkHalf = 8.0;
 
 // Adds the segments of the paths in `art` to `count`, stopping once it

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
@@ -17,7 +18,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr const char* kCopyListBlock = "Circle Copies";
 
 double Random() {

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_math_suite.h"
@@ -18,7 +19,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr const char* kCopyListBlock = "Frame Copies";
 
 // The record with every number inside its panel range: a damaged record
@@ -66,7 +66,7 @@ template <typename F> ErrorCode Walk(const FramePGParams& p, double wd, double h
     auto emit = [&](double x, double y, double degrees, bool corner) -> ErrorCode {
         if (corner && !corners)
             return kNoErr;
-        return place(FramePlace{x, y, keep ? 0 : degrees * kDeg, corner});
+        return place(FramePlace{x, y, keep ? 0 : Radians(degrees), corner});
     };
     // A side of n copies from (x0, y0) by (dx, dy); (x, y) ends at its last.
     auto side = [&](int32_t n, double x0, double y0, double dx, double dy, double degrees,
@@ -252,9 +252,9 @@ ErrorCode GenerateFrame(ArtHandle group, ArtHandle source, const FramePGParams& 
                 return e;
         VtgMatrix m{};
         sMath->IdentityMatrix(&m);
-        if (std::fabs(std::fabs(place.angle) - 180 * kDeg) < 1e-12) {
+        if (std::fabs(std::fabs(place.angle) - 180 * kDegree) < 1e-12) {
             // A half turn goes as two quarter turns.
-            const double quarter = place.angle > 0 ? 90 * kDeg : -90 * kDeg;
+            const double quarter = place.angle > 0 ? 90 * kDegree : -90 * kDegree;
             RotateAbout(m, ps, quarter);
             RotateAbout(m, ps, quarter);
         } else if (place.angle != 0) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_bezier_suite.h"
@@ -28,7 +29,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kSlots = 18;
 constexpr double kHugeShear = 1.7976931348623158e307;
 constexpr int32_t kExpandOptions = 67;
@@ -57,18 +57,6 @@ double AwayFromZero(double v) {
     if (v < 0 && v > -0.0001)
         return -0.0001;
     return v;
-}
-
-// (-pi, pi]
-double Wrap(double a) {
-    if (!std::isfinite(a))
-        return 0;
-    a = std::fmod(a, 2 * kPi);
-    if (a > kPi)
-        a -= 2 * kPi;
-    else if (a <= -kPi)
-        a += 2 * kPi;
-    return a;
 }
 
 VtgMatrix Then(const VtgMatrix& f, const VtgMatrix& s) {
@@ -211,7 +199,7 @@ private:
         return v;
     }
     double Folded(double theta) const {
-        const double a = std::fabs(Wrap(theta - p_.directionShift));
+        const double a = std::fabs(WrapAngle(theta - p_.directionShift));
         return a > kPi / 2 ? kPi - a : a;
     }
     double DirectionValue(int row, double theta) const {
@@ -581,7 +569,7 @@ ErrorCode Generation::PlaceInstance(const SymbolInstance& in, VtgPoint at, doubl
     const double phi0 = p_.directionMode == 0 ? theta : held;
     bool below = p_.stackingMode == 1;
     if (p_.stackingMode == 2 || p_.stackingMode == 3) {
-        const double d = Wrap(theta - p_.angle - held);
+        const double d = WrapAngle(theta - p_.angle - held);
         below = p_.stackingMode == 2 ? d <= 0 : d > 0;
     }
     const double phi = phi0 + p_.angle + in.turn;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/art_children.hpp"
 #include "geometry/path_model.hpp"
 #include "tools/tool_drag.hpp"
@@ -19,7 +20,6 @@ namespace vtg {
 namespace {
 
 constexpr double kMinSize = 1, kMaxSize = 16383;
-constexpr double kPi = std::numbers::pi;
 
 enum Ids {
     kFirstKind = 1062, // 1062 .. 1065
