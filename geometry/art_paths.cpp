@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 
 namespace vtg {
 namespace {
@@ -14,21 +15,14 @@ bool IsContainer(int32_t kind) {
 
 // Appends the paths among the children of `container`, depth first.
 ErrorCode CollectChildren(ArtHandle container, ArtList& list) {
-    ArtHandle child = nullptr;
-    ErrorCode err = sArt->GetArtFirstChild(container, &child);
-    while (err == kNoErr && child != nullptr) {
+    return ForEachChild(container, [&](ArtHandle child) {
         int32_t kind = 0;
-        if ((err = sArt->GetArtKind(child, &kind)) != kNoErr)
+        if (ErrorCode err = sArt->GetArtKind(child, &kind))
             return err;
         if (IsContainer(kind))
-            err = CollectChildren(child, list);
-        else if (kind == kVtgArtPath)
-            err = AppendArt(list, child);
-        if (err != kNoErr)
-            return err;
-        err = sArt->GetArtNextSibling(child, &child);
-    }
-    return err;
+            return CollectChildren(child, list);
+        return kind == kVtgArtPath ? AppendArt(list, child) : kNoErr;
+    });
 }
 
 void FreeInfos(PathInfo* infos, int32_t count) {

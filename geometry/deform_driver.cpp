@@ -111,6 +111,56 @@ ErrorCode FitVariantCurve(DeformVariant& variant, PathSegment& first, PathSegmen
     return kFitAccepted;
 }
 
+ErrorCode MapPiece(DeformVariant& variant, const VtgPoint p[4], MappedPiece* mapped) {
+    MappedPiece& m = *mapped;
+    int startOut = 0, endOut = 0, middleOut = 0;
+    auto map = [&](VtgPoint in, VtgPoint* out, int* counter) {
+        bool outside = false;
+        const ErrorCode err = variant.MapPoint(in, out, &outside);
+        *counter += outside ? 1 : 0;
+        return err;
+    };
+    VtgPoint mappedOut{}, mappedIn{}, nearStart{}, nearEnd{};
+    ErrorCode err;
+    if ((err = map(p[0], &m.start, &startOut)) != kNoErr ||
+        (err = map(fit::Eval(p, fit::kNearStart), &nearStart, &startOut)) != kNoErr ||
+        (err = map(p[1], &mappedOut, &startOut)) != kNoErr ||
+        (err = map(p[3], &m.end, &endOut)) != kNoErr ||
+        (err = map(fit::Eval(p, fit::kNearEnd), &nearEnd, &endOut)) != kNoErr ||
+        (err = map(p[2], &mappedIn, &endOut)) != kNoErr)
+        return err;
+    m.startAllOutside = startOut == 3;
+    m.endAllOutside = endOut == 3;
+    m.outHandle = m.startAllOutside ? p[1] : fit::EndHandle(m.start, mappedOut, nearStart);
+    m.inHandle = m.endAllOutside ? p[2] : fit::EndHandle(m.end, mappedIn, nearEnd);
+    if ((err = map(fit::Eval(p, fit::kThird), &m.atThird, &middleOut)) != kNoErr ||
+        (err = map(fit::Eval(p, fit::kTwoThirds), &m.atTwoThirds, &middleOut)) != kNoErr)
+        return err;
+    m.thirdsOutside = middleOut;
+    return kNoErr;
+}
+
+bool IsTinyPiece(const MappedPiece& m, double limit) {
+    return fit::Dist(m.start, m.end) < limit && fit::Dist(m.start, m.outHandle) < limit &&
+           fit::Dist(m.end, m.inHandle) < limit;
+}
+
+bool PieceStrays(const MappedPiece& m, double g) {
+    const VtgPoint fitted[4] = {m.start, m.outHandle, m.inHandle, m.end};
+    return fit::Strays(fitted, m.atThird, m.atTwoThirds, g);
+}
+
+void StoreMappedPiece(const MappedPiece& m, PathSegment& first, PathSegment& second) {
+    first.anchor = m.start;
+    first.out = m.outHandle;
+    second.in = m.inHandle;
+    second.anchor = m.end;
+    if (!m.startAllOutside)
+        first.corner = 1;
+    if (!m.endAllOutside)
+        second.corner = 1;
+}
+
 ErrorCode DeformSegments(DeformVariant& variant, const PathSegment* source, int32_t n, bool closed,
                          PathSegment* work, int32_t* resultCount) {
     *resultCount = -1;

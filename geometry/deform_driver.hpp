@@ -65,6 +65,35 @@ private:
 ErrorCode FitVariantCurve(DeformVariant& variant, PathSegment& first, PathSegment& second,
                           bool splitAllowed);
 
+// One piece mapped point by point for a fit of a feature's own (the Lens
+// effect, the Craft tool): the images of its anchors, the new end handles,
+// and the images of the curve points at one and two thirds, which decide a
+// split. An end whose anchor, near-end curve point and handle all lie
+// outside the area keeps its unmapped handle.
+struct MappedPiece {
+    VtgPoint start, outHandle, inHandle, end;
+    VtgPoint atThird, atTwoThirds;
+    bool startAllOutside = false, endAllOutside = false;
+    int thirdsOutside = 0; // how many of the two thirds lie outside
+};
+
+// Maps the piece p[0..3] (document coordinates) with the variant's Map, in
+// the order start anchor, near-start point, out handle, end anchor, near-end
+// point, in handle, thirds. Returns 0 or the mapping's error.
+ErrorCode MapPiece(DeformVariant& variant, const VtgPoint p[4], MappedPiece* mapped);
+
+// True when the mapped piece is tiny: its anchors and each end's handle lie
+// closer than `limit`.
+bool IsTinyPiece(const MappedPiece& m, double limit);
+
+// True when the cubic of the mapped piece strays more than g from the
+// images of its thirds.
+bool PieceStrays(const MappedPiece& m, double g);
+
+// Writes the mapped piece into the two segments; a mapped end becomes a
+// corner.
+void StoreMappedPiece(const MappedPiece& m, PathSegment& first, PathSegment& second);
+
 // The loop of every driver on plain arrays: deforms the n source segments
 // into `work` (kSegmentBufferCapacity segments). *resultCount receives the
 // result's count, or -1 when the path is to stay as it was (identity, fewer

@@ -1,6 +1,7 @@
 #include "geometry/effect_walk.hpp"
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "geometry/deform_driver.hpp"
 
 namespace vtg {
@@ -31,22 +32,16 @@ ErrorCode RunOnPath(ArtHandle path, PathAction action, void* context, WalkPolicy
     return err == kTooManySegments && !policy.stopOnTooMany ? kNoErr : err;
 }
 
-ErrorCode WalkChain(ArtHandle first, PathAction action, void* context, WalkPolicy policy) {
-    ErrorCode err = kNoErr;
-    for (ArtHandle art = first; art != nullptr;) {
+// The children of a container, each container through ForEachEffectPath.
+ErrorCode WalkChildren(ArtHandle container, PathAction action, void* context, WalkPolicy policy) {
+    return ForEachChild(container, [&](ArtHandle art) {
         int32_t kind = 0;
-        if ((err = sArt->GetArtKind(art, &kind)) != kNoErr)
+        if (ErrorCode err = sArt->GetArtKind(art, &kind))
             return err;
         if (IsContainer(kind))
-            err = ForEachEffectPath(art, action, context, policy);
-        else if (kind == kVtgArtPath)
-            err = RunOnPath(art, action, context, policy);
-        if (err != kNoErr)
-            return err;
-        if ((err = sArt->GetArtNextSibling(art, &art)) != kNoErr)
-            return err;
-    }
-    return kNoErr;
+            return ForEachEffectPath(art, action, context, policy);
+        return kind == kVtgArtPath ? RunOnPath(art, action, context, policy) : kNoErr;
+    });
 }
 
 ErrorCode DeformAction(ArtHandle path, void* context) {
@@ -62,12 +57,8 @@ ErrorCode ForEachEffectPath(ArtHandle art, PathAction action, void* context, Wal
     ErrorCode err = sArt->GetArtKind(art, &kind);
     if (err != kNoErr)
         return err;
-    if (IsContainer(kind)) {
-        ArtHandle child = nullptr;
-        if ((err = sArt->GetArtFirstChild(art, &child)) != kNoErr || child == nullptr)
-            return err;
-        return WalkChain(child, action, context, policy);
-    }
+    if (IsContainer(kind))
+        return WalkChildren(art, action, context, policy);
     // A path given on its own is transformed alone: its following siblings
     // are not part of the effect's input.
     if (kind == kVtgArtPath)

@@ -6,48 +6,20 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_math_suite.h"
 #include "host/api/vtg_memory_suite.h"
 #include "host/api/vtg_path_suite.h"
+#include "live/shapes.hpp"
 #include "platform/system.hpp"
 
 namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kMarkHalf = 8.0;
-
-// Adds the segments of the paths in `art` to `count`, stopping once it
-// passes `limit`.
-ErrorCode CountSegments(ArtHandle art, std::int64_t limit, std::int64_t& count) {
-    int32_t kind = 0;
-    if (ErrorCode err = sArt->GetArtKind(art, &kind))
-        return err;
-    if (kind == kVtgArtPath) {
-        int16_t n = 0;
-        if (ErrorCode err = sPath->GetPathSegmentCount(art, &n))
-            return err;
-        count += n;
-        return kNoErr;
-    }
-    ArtHandle child = nullptr;
-    if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath) {
-        count += 1; // text and other art: at least one piece each
-        return kNoErr;
-    }
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr && count <= limit) {
-        if (ErrorCode err = CountSegments(child, limit, count))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
-}
 
 ErrorCode NewMarkPath(ArtHandle mark, const VtgPoint (&points)[3]) {
     ArtHandle path = nullptr;

@@ -10,6 +10,7 @@
 #include "core/menus.hpp"
 #include "core/plugin.hpp"
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_context_suite.h"
 #include "host/api/vtg_document_suite.h"
@@ -114,10 +115,10 @@ ErrorCode IsClipping(ArtHandle art, bool& clipping) {
 // Counts the descendants of a container (groups and compound paths are
 // descended); true in `other` when one of them is another kind's live object.
 ErrorCode CountDescendants(ArtHandle art, LiveObjectKind kind, int32_t& count, bool& other) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    for (; child != nullptr && !other;) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
+        if (other)
+            break;
         ++count;
         int32_t k = 0;
         if (ErrorCode err = sArt->GetArtKind(child, &k))
@@ -131,10 +132,8 @@ ErrorCode CountDescendants(ArtHandle art, LiveObjectKind kind, int32_t& count, b
         else if (k == kVtgArtGroup || k == kVtgArtCompoundPath)
             if (ErrorCode err = CountDescendants(child, kind, count, other))
                 return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 ErrorCode MakeLiveObject(LiveObjectKind kind, ArtHandle source, const void* record) {
@@ -286,20 +285,6 @@ ErrorCode ApplyWalk(LiveObjectKind kind, const void* record) {
         default:
             break;
         }
-    }
-    return kNoErr;
-}
-
-// The children of a container, front-most first.
-ErrorCode ChildrenOf(ArtHandle container, std::vector<ArtHandle>& children) {
-    children.clear();
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(container, &child))
-        return err;
-    for (; child != nullptr;) {
-        children.push_back(child);
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
     return kNoErr;
 }
@@ -460,11 +445,11 @@ ErrorCode UpdateLiveObject(ArtHandle art) {
     // The last result stays until the new one is whole: the new art goes on
     // top of it, and a failure removes what was made instead of the old.
     std::vector<ArtHandle> old;
-    if (ErrorCode err = ChildrenOf(result, old))
+    if (ErrorCode err = ListChildren(result, old))
         return err;
     ErrorCode err = GenerateResult(*ops, edit, result, record.data());
     std::vector<ArtHandle> now;
-    if (ErrorCode listed = ChildrenOf(result, now); err == kNoErr)
+    if (ErrorCode listed = ListChildren(result, now); err == kNoErr)
         err = listed;
     for (ArtHandle child : now) {
         const bool isOld = std::find(old.begin(), old.end(), child) != old.end();

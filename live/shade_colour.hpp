@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_paint_style_suite.h"
 #include "host/api/vtg_path_suite.h"
@@ -62,33 +63,20 @@ template <typename F> ErrorCode ForEachPainted(ArtHandle art, F&& each) {
         VtgPathStyle style{};
         if (ErrorCode err = sPath->GetPathStyle(art, &style))
             return err;
-        ArtHandle child = nullptr;
-        if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-            return err;
-        while (child != nullptr) {
+        ArtChildren children(art);
+        for (ArtHandle child : children) {
             int32_t k = 0;
             if (ErrorCode err = sArt->GetArtKind(child, &k))
                 return err;
             if (k == kVtgArtPath)
                 if (ErrorCode err = sPath->SetPathStyle(child, &style))
                     return err;
-            if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-                return err;
         }
-        return kNoErr;
+        return children.error();
     }
     if (kind != kVtgArtGroup)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = ForEachPainted(child, each))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return ForEachPainted(child, each); });
 }
 
 } // namespace vtg

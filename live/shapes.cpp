@@ -1,6 +1,7 @@
 // The shape steps shared by the stacking kinds.
 #include "live/shapes.hpp"
 
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_path_suite.h"
 #include "host/api/vtg_pathfinder_suite.h"
 
@@ -10,20 +11,16 @@ ErrorCode SyncMembers(ArtHandle compound) {
     VtgPathStyle style{};
     if (ErrorCode err = sPath->GetPathStyle(compound, &style))
         return err;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(compound, &child))
-        return err;
-    while (child != nullptr) {
+    ArtChildren children(compound);
+    for (ArtHandle child : children) {
         int32_t kind = 0;
         if (ErrorCode err = sArt->GetArtKind(child, &kind))
             return err;
         if (kind == kVtgArtPath)
             if (ErrorCode err = sPath->SetPathStyle(child, &style))
                 return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 ErrorCode TranslateArt(ArtHandle art, double dx, double dy) {
@@ -71,16 +68,14 @@ ErrorCode CountSegments(ArtHandle art, std::int64_t limit, std::int64_t& count) 
         count += 1;
         return kNoErr;
     }
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr && count <= limit) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
+        if (count > limit)
+            break;
         if (ErrorCode err = CountSegments(child, limit, count))
             return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 } // namespace vtg

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_base.h"
 
@@ -31,16 +32,7 @@ template <typename F> ErrorCode ForEachShape(ArtHandle art, F&& each) {
     }
     if (kind != kVtgArtGroup)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = ForEachShape(child, each))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return ForEachShape(child, each); });
 }
 
 // Moves `art` by (dx, dy) with its paint; nothing for a zero move.

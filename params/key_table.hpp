@@ -14,6 +14,11 @@ namespace vtg {
     ::vtg::KeyField {                                                                              \
         key, ::vtg::ValueType::vt, offsetof(T, field), #field, ::vtg::Unit::unit, range            \
     }
+// A field of a member record, under a name of its own.
+#define VTG_KEY_NAMED(T, key, vt, field, name, unit, range)                                        \
+    ::vtg::KeyField {                                                                              \
+        key, ::vtg::ValueType::vt, offsetof(T, field), name, ::vtg::Unit::unit, range              \
+    }
 // An element of an array field, with its own name.
 #define VTG_KEY_AT(T, key, vt, field, index, name, unit, range)                                    \
     ::vtg::KeyField {                                                                              \

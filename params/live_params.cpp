@@ -13,9 +13,16 @@ namespace {
 
 #define KF VTG_KEY
 #define KE VTG_KEY_AT
+#define KN VTG_KEY_NAMED
 
 // Types with a random seed: -1 when its key is missing, and the seed-fixed
 // flag is always 1 after reading.
+// The random group switched off, every amount off at its default h, v.
+RandomHandles RandomHandlesOff(double h, double v) {
+    const RandomAmounts amounts{0, 0, h, v};
+    return {0, amounts, amounts, amounts, 0};
+}
+
 void ReadSeedFirst(RecordReader& r, const char* seedKey) {
     if (!r.Read(seedKey))
         r.Set(seedKey, -1);
@@ -129,22 +136,22 @@ const KeyField kCircleKeys[] = {
     KF(PC, "E", Double, offsetV, None, "-18000 .. 18000 pt"),
     KF(PC, "F", Bool, showCentre, None, ""),
     KF(PC, "G", Double, heightRatio, Percent, "1 .. 20000 %"),
-    KF(PC, "H", Bool, anchorRadialOn, None, ""),
-    KF(PC, "I", Bool, anchorAngleOn, None, ""),
-    KF(PC, "J", Double, anchorRadial, Percent, "0 .. 4000 %"),
-    KF(PC, "K", Double, anchorAngle, Degrees, "0 .. 360 deg"),
-    KF(PC, "L", Bool, inRadialOn, None, ""),
-    KF(PC, "M", Bool, inAngleOn, None, ""),
-    KF(PC, "N", Double, inRadial, Percent, "0 .. 4000 %"),
-    KF(PC, "O", Double, inAngle, Degrees, "0 .. 360 deg"),
-    KF(PC, "P", Bool, outRadialOn, None, ""),
-    KF(PC, "Q", Bool, outAngleOn, None, ""),
-    KF(PC, "R", Double, outRadial, Percent, "0 .. 4000 %"),
-    KF(PC, "S", Double, outAngle, Degrees, "0 .. 360 deg"),
-    KF(PC, "T", Bool, randomOrder, None, ""),
+    KN(PC, "H", Bool, random.anchor.hOn, "anchorRadialOn", None, ""),
+    KN(PC, "I", Bool, random.anchor.vOn, "anchorAngleOn", None, ""),
+    KN(PC, "J", Double, random.anchor.h, "anchorRadial", Percent, "0 .. 4000 %"),
+    KN(PC, "K", Double, random.anchor.v, "anchorAngle", Degrees, "0 .. 360 deg"),
+    KN(PC, "L", Bool, random.in.hOn, "inRadialOn", None, ""),
+    KN(PC, "M", Bool, random.in.vOn, "inAngleOn", None, ""),
+    KN(PC, "N", Double, random.in.h, "inRadial", Percent, "0 .. 4000 %"),
+    KN(PC, "O", Double, random.in.v, "inAngle", Degrees, "0 .. 360 deg"),
+    KN(PC, "P", Bool, random.out.hOn, "outRadialOn", None, ""),
+    KN(PC, "Q", Bool, random.out.vOn, "outAngleOn", None, ""),
+    KN(PC, "R", Double, random.out.h, "outRadial", Percent, "0 .. 4000 %"),
+    KN(PC, "S", Double, random.out.v, "outAngle", Degrees, "0 .. 360 deg"),
+    KN(PC, "T", Bool, random.order, "randomOrder", None, ""),
     KF(PC, "V", Int, seed, None, "31-bit seed"),
     KF(PC, "W", Bool, reverseOrder, None, ""),
-    KF(PC, "X", Bool, randomOn, None, ""),
+    KN(PC, "X", Bool, random.on, "randomOn", None, ""),
     KF(PC, nullptr, Int, seedFixed, None, "not stored"),
 };
 
@@ -158,19 +165,9 @@ void DefaultsCircle(void* block) {
     p.showCentre = 1;
     p.heightRatio = 1.0;
     p.reverseOrder = 0;
-    p.anchorRadialOn = p.anchorAngleOn = 0;
-    p.anchorRadial = 0.1;
-    p.anchorAngle = Deg(5);
-    p.inRadialOn = p.inAngleOn = 0;
-    p.inRadial = 0.1;
-    p.inAngle = Deg(5);
-    p.outRadialOn = p.outAngleOn = 0;
-    p.outRadial = 0.1;
-    p.outAngle = Deg(5);
-    p.randomOrder = 0;
+    p.random = RandomHandlesOff(0.1, Deg(5));
     p.seedFixed = 1;
     p.seed = NewSeed();
-    p.randomOn = 0;
 }
 
 void ReadCircle(std::string_view record, void* block, int n) {
@@ -351,22 +348,22 @@ const KeyField kFrameKeys[] = {
     KF(PF, "H", Bool, placeCorners, None, ""),
     KF(PF, "I", Int, direction, None, "0, 1"),
     KF(PF, "J", Int, legacyOrder, None, ""),
-    KF(PF, "K", Bool, anchorHOn, None, ""),
-    KF(PF, "L", Bool, anchorVOn, None, ""),
-    KF(PF, "M", Double, anchorH, Percent, "0 .. 100 %"),
-    KF(PF, "N", Double, anchorV, Percent, "0 .. 100 %"),
-    KF(PF, "O", Bool, inHOn, None, ""),
-    KF(PF, "P", Bool, inVOn, None, ""),
-    KF(PF, "Q", Double, inH, Percent, "0 .. 100 %"),
-    KF(PF, "R", Double, inV, Percent, "0 .. 100 %"),
-    KF(PF, "S", Bool, outHOn, None, ""),
-    KF(PF, "T", Bool, outVOn, None, ""),
-    KF(PF, "U", Double, outH, Percent, "0 .. 100 %"),
-    KF(PF, "V", Double, outV, Percent, "0 .. 100 %"),
-    KF(PF, "W", Bool, randomOrder, None, ""),
+    KN(PF, "K", Bool, random.anchor.hOn, "anchorHOn", None, ""),
+    KN(PF, "L", Bool, random.anchor.vOn, "anchorVOn", None, ""),
+    KN(PF, "M", Double, random.anchor.h, "anchorH", Percent, "0 .. 100 %"),
+    KN(PF, "N", Double, random.anchor.v, "anchorV", Percent, "0 .. 100 %"),
+    KN(PF, "O", Bool, random.in.hOn, "inHOn", None, ""),
+    KN(PF, "P", Bool, random.in.vOn, "inVOn", None, ""),
+    KN(PF, "Q", Double, random.in.h, "inH", Percent, "0 .. 100 %"),
+    KN(PF, "R", Double, random.in.v, "inV", Percent, "0 .. 100 %"),
+    KN(PF, "S", Bool, random.out.hOn, "outHOn", None, ""),
+    KN(PF, "T", Bool, random.out.vOn, "outVOn", None, ""),
+    KN(PF, "U", Double, random.out.h, "outH", Percent, "0 .. 100 %"),
+    KN(PF, "V", Double, random.out.v, "outV", Percent, "0 .. 100 %"),
+    KN(PF, "W", Bool, random.order, "randomOrder", None, ""),
     KF(PF, "Y", Int, seed, None, "31-bit seed"),
     KF(PF, "Z", Bool, reverseOrder, None, ""),
-    KF(PF, "a", Bool, randomOn, None, ""),
+    KN(PF, "a", Bool, random.on, "randomOn", None, ""),
     KF(PF, nullptr, Int, seedFixed, None, "not stored"),
 };
 
@@ -382,16 +379,9 @@ void DefaultsFrame(void* block) {
     p.direction = 1;
     p.legacyOrder = 1;
     p.reverseOrder = 0;
-    p.anchorHOn = p.anchorVOn = 0;
-    p.anchorH = p.anchorV = 0.1;
-    p.inHOn = p.inVOn = 0;
-    p.inH = p.inV = 0.1;
-    p.outHOn = p.outVOn = 0;
-    p.outH = p.outV = 0.1;
-    p.randomOrder = 0;
+    p.random = RandomHandlesOff(0.1, 0.1);
     p.seedFixed = 1;
     p.seed = NewSeed();
-    p.randomOn = 0;
 }
 
 void ReadFrame(std::string_view record, void* block, int n) {

@@ -61,6 +61,31 @@ struct BorderPGParams {
     double lightAngle;
 };
 
+// The random displacement of one point of every copy: two amounts, each
+// with its switch.
+struct RandomAmounts {
+    int32_t hOn, vOn;
+    double h, v;
+
+    bool Any() const { return hOn != 0 || vOn != 0; }
+};
+
+// The random group of the kinds that place copies of a source around a
+// figure (Live Circle, Live Frame): its switch, the displacement of each
+// copy's anchors and of its in and out handles, and the random stacking
+// order. Each kind says what its two amounts measure.
+struct RandomHandles {
+    int32_t on;
+    RandomAmounts anchor, in, out;
+    int32_t order;
+
+    // The amounts of the anchors, in and out handles, in that order.
+    RandomAmounts& Point(int i) { return i == 0 ? anchor : i == 1 ? in : out; }
+    const RandomAmounts& Point(int i) const { return i == 0 ? anchor : i == 1 ? in : out; }
+    // True when the group is on and moves something.
+    bool Moves() const { return on != 0 && (anchor.Any() || in.Any() || out.Any()); }
+};
+
 struct CirclePGParams {
     ParamHeader header;
     int32_t copies;
@@ -70,16 +95,9 @@ struct CirclePGParams {
     int32_t showCentre;
     double heightRatio;
     int32_t reverseOrder;
-    int32_t anchorRadialOn, anchorAngleOn;
-    double anchorRadial, anchorAngle;
-    int32_t inRadialOn, inAngleOn;
-    double inRadial, inAngle;
-    int32_t outRadialOn, outAngleOn;
-    double outRadial, outAngle;
-    int32_t randomOrder;
+    RandomHandles random; // h: a share of the distance from the centre, v: an angle
     int32_t seedFixed;
     int32_t seed;
-    int32_t randomOn;
 };
 
 struct CutoutPGParams {
@@ -127,16 +145,9 @@ struct FramePGParams {
     int32_t direction;
     int32_t legacyOrder;
     int32_t reverseOrder;
-    int32_t anchorHOn, anchorVOn;
-    double anchorH, anchorV;
-    int32_t inHOn, inVOn;
-    double inH, inV;
-    int32_t outHOn, outVOn;
-    double outH, outV;
-    int32_t randomOrder;
+    RandomHandles random; // h, v: shares of the source's width and height
     int32_t seedFixed;
     int32_t seed;
-    int32_t randomOn;
 };
 
 struct GalaxyPGParams {

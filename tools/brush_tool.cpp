@@ -7,13 +7,12 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "tools/tool_drag.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 bool Same(VtgPoint a, VtgPoint b) {
     return a.x == b.x && a.y == b.y;
@@ -74,12 +73,7 @@ VtgPoint BrushMove(const Brush& b, VtgPoint q, double w) {
 double TurnAbout(VtgPoint a, VtgPoint p, VtgPoint t) {
     if (Same(t, a) || Same(p, a))
         return 0;
-    double turn = std::atan2(t.y - a.y, t.x - a.x) - std::atan2(p.y - a.y, p.x - a.x);
-    if (turn > kPi)
-        turn -= 2 * kPi;
-    else if (turn < -kPi)
-        turn += 2 * kPi;
-    return turn;
+    return SmallerTurn(std::atan2(t.y - a.y, t.x - a.x) - std::atan2(p.y - a.y, p.x - a.x));
 }
 
 // --- the gesture ---------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "core/error_codes.hpp"
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "geometry/curve_ops.hpp"
 #include "geometry/path_model.hpp"
 #include "live/live_copies.hpp"
@@ -366,19 +367,8 @@ ErrorCode ForEachSelectedPath(ArtHandle source, ArtHandle target,
         if (kind == kVtgArtPlugin && (sPluginGroup->GetEditArt(source, &from) != kNoErr ||
                                       sPluginGroup->GetEditArt(target, &to) != kNoErr))
             return kNoErr;
-        ArtHandle a = nullptr, b = nullptr;
-        sArt->GetArtFirstChild(from, &a);
-        sArt->GetArtFirstChild(to, &b);
-        while (a != nullptr && b != nullptr) {
-            if (ErrorCode err = ForEachSelectedPath(a, b, path))
-                return err;
-            ArtHandle nextA = nullptr, nextB = nullptr;
-            sArt->GetArtNextSibling(a, &nextA);
-            sArt->GetArtNextSibling(b, &nextB);
-            a = nextA;
-            b = nextB;
-        }
-        return kNoErr;
+        return ForEachChildPair(
+            from, to, [&](ArtHandle a, ArtHandle b) { return ForEachSelectedPath(a, b, path); });
     }
     if (kind != kVtgArtPath)
         return kNoErr;

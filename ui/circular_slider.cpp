@@ -1,15 +1,11 @@
 #include "ui/circular_slider.hpp"
+#include "geometry/angle.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace vtg {
-namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-} // namespace
 
 void QLWCircularSliderCtrl::OnAttached() {
     platform::SetRange(window(), 0, 359);
@@ -86,11 +82,11 @@ platform::Point QLWCircularSliderCtrl::PointForPosition(int position) const {
     double steps = static_cast<double>(r.maximum) + 1 - r.minimum;
     double x = (position - r.minimum + 0.5) * 360.0 / std::max(1.0, steps) + zeroAngle_;
     double e = std::max(1, radius_ - knobRadius_ - 3);
-    double sx = std::sin(x * kDegree) * e;
+    double sx = std::sin(Radians(x)) * e;
     if (reversed_)
         sx = -sx;
     return {centre_.x + static_cast<int>(std::lround(sx)),
-            centre_.y - static_cast<int>(std::lround(std::cos(x * kDegree) * e))};
+            centre_.y - static_cast<int>(std::lround(std::cos(Radians(x)) * e))};
 }
 
 bool QLWCircularSliderCtrl::TrackTo(platform::Point p) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "platform/system.hpp"
 
 namespace vtg {
@@ -142,8 +143,7 @@ void LensDialogController::InitControls() {
     add(kThicknessEdit, kThicknessSpin, kThicknessSlider, -100, 100, 0.01, &p->fishEyeAmount,
         false);
     add(kZoomEdit, kZoomSpin, kZoomSlider, 100, 20000, 0.01, &p->lupeAmount, false);
-    add(kAngleEdit, kAngleSpin, kAngleSlider, -36000, 36000, std::numbers::pi / 180,
-        &p->twirlAmount, false);
+    add(kAngleEdit, kAngleSpin, kAngleSlider, -36000, 36000, kDegree, &p->twirlAmount, false);
     cycle_ = p->twirlCycle < 1 ? 1 : p->twirlCycle;
     add(kCycleEdit, kCycleSpin, 0, 1, 4000, 1, &cycle_, true);
     add(kMinWidthEdit, kMinWidthSpin, 0, 0, 100, 0.01, &p->opticalAmount.x, true);

@@ -227,56 +227,22 @@ bool LensVariant::SplitArea(VtgRect* area) const {
 ErrorCode LensVariant::Fit(PathSegment& first, PathSegment& second, bool splitAllowed) {
     VtgPoint p[4] = {first.anchor, first.out, second.in, second.anchor};
     const double chord = fit::Dist(p[0], p[3]);
-    const double m = Tolerance(chord / 100);
+    const double g = Tolerance(chord / 100);
     const double o = std::min(1.0, chord / 100);
     if (ReplaceRetractedHandles(p))
         fit::ChordThirds(p);
-    int outside = 0;
-    auto map = [&](VtgPoint in, VtgPoint* mapped, int* counter) -> ErrorCode {
-        const ErrorCode r = Map(in, mapped);
-        if (r == kOutsideArea) {
-            *mapped = in;
-            ++*counter;
-            return kNoErr;
-        }
-        return r;
-    };
-    VtgPoint q[4]{}, nearStart{}, nearEnd{}, atThird{}, atTwoThirds{};
-    int startOut = 0, endOut = 0;
-    ErrorCode err;
-    if ((err = map(p[0], &q[0], &startOut)) != kNoErr ||
-        (err = map(fit::Eval(p, fit::kNearStart), &nearStart, &startOut)) != kNoErr ||
-        (err = map(p[1], &q[1], &startOut)) != kNoErr ||
-        (err = map(p[3], &q[3], &endOut)) != kNoErr ||
-        (err = map(fit::Eval(p, fit::kNearEnd), &nearEnd, &endOut)) != kNoErr ||
-        (err = map(p[2], &q[2], &endOut)) != kNoErr)
+    MappedPiece piece;
+    if (ErrorCode err = MapPiece(*this, p, &piece))
         return err;
-    const bool startAllOut = startOut == 3, endAllOut = endOut == 3;
-    const VtgPoint outHandle = startAllOut ? p[1] : fit::EndHandle(q[0], q[1], nearStart);
-    const VtgPoint inHandle = endAllOut ? p[2] : fit::EndHandle(q[3], q[2], nearEnd);
-    if ((err = map(fit::Eval(p, fit::kThird), &atThird, &outside)) != kNoErr ||
-        (err = map(fit::Eval(p, fit::kTwoThirds), &atTwoThirds, &outside)) != kNoErr)
-        return err;
-    if (startAllOut && endAllOut) {
-        if (outside == 2)
+    if (piece.startAllOutside && piece.endAllOutside) {
+        if (piece.thirdsOutside == 2)
             return kFitAccepted; // the piece never enters the lens
         if (splitAllowed)
             return kFitSplitNeeded;
-    } else if (splitAllowed) {
-        const bool tiny = fit::Dist(q[0], q[3]) < o && fit::Dist(q[0], outHandle) < o &&
-                          fit::Dist(q[3], inHandle) < o;
-        const VtgPoint fitted[4] = {q[0], outHandle, inHandle, q[3]};
-        if (!tiny && fit::Strays(fitted, atThird, atTwoThirds, m))
-            return kFitSplitNeeded;
+    } else if (splitAllowed && !IsTinyPiece(piece, o) && PieceStrays(piece, g)) {
+        return kFitSplitNeeded;
     }
-    first.anchor = q[0];
-    first.out = outHandle;
-    second.in = inHandle;
-    second.anchor = q[3];
-    if (!startAllOut)
-        first.corner = 1;
-    if (!endAllOut)
-        second.corner = 1;
+    StoreMappedPiece(piece, first, second);
     return kFitAccepted;
 }
 

@@ -5,13 +5,13 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/curve_ops.hpp"
 #include "geometry/effect_walk.hpp"
 
 namespace vtg {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int32_t kAnchors[kWarpStyles] = {0, 1, 2, 0, 1, 2, 0, 0, 1, 2, 0,
                                            1, 2, 0, 0, 0, 1, 2, 0, 1, 2, 0};
 

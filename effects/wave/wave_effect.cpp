@@ -5,14 +5,13 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/curve_ops.hpp"
 #include "geometry/effect_walk.hpp"
 #include "geometry/fit_common.hpp"
 
 namespace vtg {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 double LimitedK(double extent) {
     if (extent == 0)

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <utility>
 
-#include <fmt/format.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -751,41 +749,33 @@ int DigitCount(uint64_t v) {
 
 // The text std::to_chars gives `v` (finite, not zero) in its shortest form:
 // the fewest digits that read back to `v`, the nearest such, in fixed or
-// scientific notation, whichever is shorter (fixed on a tie). The digits
-// come from the library's shortest conversion, which is several times
-// faster than to_chars; they are laid out here as to_chars lays them out.
-// From 2^53 on, fixed notation must show the exact integer rather than the
-// shortest digits padded with zeros, so such values are left to to_chars.
+// scientific notation, whichever is shorter (fixed on a tie). A whole number
+// below 2^53 is its own shortest digits (its neighbours are at most 1 away),
+// less its trailing zeros: those are laid out here as to_chars lays them
+// out, which is several times faster than to_chars. Every other value is
+// to_chars' own text.
 size_t ShortestText(char* buf, double v) {
     const double magnitude = std::fabs(v);
-    if (!(magnitude < 0x1p53))
+    if (!(magnitude < 0x1p53) || magnitude != std::floor(magnitude))
         return static_cast<size_t>(std::to_chars(buf, buf + kNumberRoom, v).ptr - buf);
-    const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
-    const uint64_t digits = decimal.significand;
-    const int count = DigitCount(digits), e = decimal.exponent, lead = e + count - 1;
+    uint64_t digits = static_cast<uint64_t>(magnitude);
+    int e = 0;
+    while (digits != 0 && digits % 10 == 0) {
+        digits /= 10;
+        ++e;
+    }
+    const int count = DigitCount(digits), lead = e + count - 1;
     char* p = buf;
     if (v < 0)
         *p++ = '-';
-    const int scientific = count + (count > 1 ? 1 : 0) + 2 + (std::abs(lead) >= 100 ? 3 : 2);
-    const int fixed = e >= 0 ? count + e : lead >= 0 ? count + 1 : 2 - e;
+    const int scientific = count + (count > 1 ? 1 : 0) + 2 + 2;
+    const int fixed = count + e;
     if (fixed <= scientific) {
-        if (e >= 0) {
-            PutDigits(p + count, digits, count);
-            std::memset(p + count, '0', static_cast<size_t>(e));
-        } else if (lead >= 0) {
-            // Digits on both sides of the point.
-            PutDigits(p + count + 1, digits, -e);
-            p[lead + 1] = '.';
-            PutDigits(p + lead + 1, digits / PowerOfTen(-e), lead + 1);
-        } else {
-            p[0] = '0';
-            p[1] = '.';
-            std::memset(p + 2, '0', static_cast<size_t>(-lead - 1));
-            PutDigits(p + fixed, digits, count);
-        }
+        PutDigits(p + count, digits, count);
+        std::memset(p + count, '0', static_cast<size_t>(e));
         return static_cast<size_t>(p - buf + fixed);
     }
-    // d[.ddd]e±XX
+    // d[.ddd]e+XX
     *p++ = static_cast<char>('0' + digits / PowerOfTen(count - 1));
     if (count > 1) {
         *p++ = '.';
@@ -793,10 +783,9 @@ size_t ShortestText(char* buf, double v) {
         p += count - 1;
     }
     *p++ = 'e';
-    *p++ = lead < 0 ? '-' : '+';
-    const int power = std::abs(lead), width = power >= 100 ? 3 : 2;
-    PutDigits(p + width, static_cast<uint64_t>(power), width);
-    return static_cast<size_t>(p + width - buf);
+    *p++ = '+';
+    PutDigits(p + 2, static_cast<uint64_t>(lead), 2);
+    return static_cast<size_t>(p + 2 - buf);
 }
 
 // `n` parted into its whole units and the rest, for `decimals` (0 to 6)

@@ -3,14 +3,13 @@
 #include <iterator>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "live/border/border_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 const char* const kStyleItems[2] = {"外側", "内側"};
 // The "step" text of the automatic modes 0 .. 2.
@@ -49,13 +48,13 @@ void Record(ActionWriter& out, const void* record) {
         out.String(ActionKey("step"),
                    kAutoStepTexts[p.stepMode >= 0 && p.stepMode < 3 ? p.stepMode : 1]);
     out.Real(ActionKey("ofst"), kUnitPercent, p.eccentricity * 100);
-    out.Real(ActionKey("angl"), kUnitAngle, p.eccentricAngle / kDeg);
+    out.Real(ActionKey("angl"), kUnitAngle, Degrees(p.eccentricAngle));
     out.Boolean(ActionKey("shdF"), p.shadowOn);
     if (p.shadowOn == 0)
         return;
     out.Real(ActionKey("shdw"), kUnitPercent, p.shadowDensity * 100);
     out.Real(ActionKey("shOf"), kUnitDistance, p.shadowOffset);
-    out.Real(ActionKey("shAg"), kUnitAngle, p.lightAngle / kDeg);
+    out.Real(ActionKey("shAg"), kUnitAngle, Degrees(p.lightAngle));
 }
 
 // The "step" text as a count: decimal digits, 1 .. 32767.
@@ -106,7 +105,7 @@ ErrorCode Play(const ActionReader& in, void* record) {
     p.eccentricity = value / 100;
     if (ErrorCode err = in.Real(ActionKey("angl"), value))
         return err;
-    p.eccentricAngle = value * kDeg;
+    p.eccentricAngle = Radians(value);
     if (ErrorCode err = in.Boolean(ActionKey("shdF"), p.shadowOn))
         return err;
     if (p.shadowOn != 0) {
@@ -117,7 +116,7 @@ ErrorCode Play(const ActionReader& in, void* record) {
             return err;
         if (ErrorCode err = in.Real(ActionKey("shAg"), value))
             return err;
-        p.lightAngle = value * kDeg;
+        p.lightAngle = Radians(value);
     }
     return kNoErr;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_path_suite.h"
 #include "live/live_object.hpp"
@@ -137,10 +138,8 @@ ErrorCode InsideSteps(ArtHandle group, ArtHandle shape, const BorderPGParams& p)
 // Duplicates every path below `art` (groups and compound paths descended)
 // to the bottom of the compound path `into`.
 ErrorCode CopyPathsInto(ArtHandle art, ArtHandle into) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
         int32_t kind = 0;
         if (ErrorCode err = sArt->GetArtKind(child, &kind))
             return err;
@@ -152,18 +151,16 @@ ErrorCode CopyPathsInto(ArtHandle art, ArtHandle into) {
             if (ErrorCode err = CopyPathsInto(child, into))
                 return err;
         }
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 // True in `found` when art of kind 4 (point text) lies anywhere below `art`.
 ErrorCode HoldsPointText(ArtHandle art, bool& found) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr && !found) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
+        if (found)
+            break;
         int32_t kind = 0;
         if (ErrorCode err = sArt->GetArtKind(child, &kind))
             return err;
@@ -172,10 +169,8 @@ ErrorCode HoldsPointText(ArtHandle art, bool& found) {
         else if (kind == kVtgArtGroup || kind == kVtgArtCompoundPath)
             if (ErrorCode err = HoldsPointText(child, found))
                 return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 ErrorCode UpdateBorderOps(ArtHandle editArt, ArtHandle resultArt, const void* record) {

@@ -5,16 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 #include <string>
 
+#include "geometry/angle.hpp"
+#include "live/random_handles.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 enum Ids {
     kCopies = 1688,
@@ -25,25 +24,9 @@ enum Ids {
     kOffsetH = 1700,
     kOffsetV = 1702,
     kShowCentre = 1704,
-    kRandom = 1593,
-    kRandomOrder = 1592,
-    kNewSeed = 1948,
-};
-
-// One amount of the random group: its check box, edit and spin.
-struct RandomRow {
-    int check, edit, spin;
-    int32_t CirclePGParams::*flag;
-    double CirclePGParams::*amount;
-    bool angle;
-};
-const RandomRow kRows[] = {
-    {1576, 1574, 1573, &CirclePGParams::anchorRadialOn, &CirclePGParams::anchorRadial, false},
-    {1577, 1578, 1579, &CirclePGParams::anchorAngleOn, &CirclePGParams::anchorAngle, true},
-    {1580, 1581, 1582, &CirclePGParams::inRadialOn, &CirclePGParams::inRadial, false},
-    {1583, 1584, 1585, &CirclePGParams::inAngleOn, &CirclePGParams::inAngle, true},
-    {1586, 1587, 1588, &CirclePGParams::outRadialOn, &CirclePGParams::outRadial, false},
-    {1589, 1590, 1591, &CirclePGParams::outAngleOn, &CirclePGParams::outAngle, true},
+    kRandom = kRandomSwitchControl,
+    kRandomOrder = kRandomOrderControl,
+    kNewSeed = kNewSeedControl,
 };
 
 std::string Show(double value, int decimals) {
@@ -93,29 +76,21 @@ void CirclePGViewController::Refresh(int reason) {
     platform::SetChecked(item(kReverse), p.reverseOrder != 0);
     platform::SetChecked(item(kKeepAngle), p.keepAngle != 0);
     platform::SetChecked(item(kShowCentre), p.showCentre != 0);
-    platform::SetChecked(item(kRandom), p.randomOn != 0);
-    platform::SetChecked(item(kRandomOrder), p.randomOrder != 0);
+    platform::SetChecked(item(kRandom), p.random.on != 0);
+    platform::SetChecked(item(kRandomOrder), p.random.order != 0);
     for (int n = 0; n < 9; ++n)
         platform::SetChecked(item(kFirstReference + n), p.referencePoint == n);
-    for (const RandomRow& r : kRows) {
-        platform::SetChecked(item(r.check), p.*r.flag != 0);
+    for (const RandomControl& r : kRandomControls) {
+        const double amount = RandomAmount(p.random, r);
+        platform::SetChecked(item(r.check), RandomFlag(p.random, r) != 0);
         platform::SetText(item(r.edit),
-                          r.angle ? Show(p.*r.amount / kDeg, 3) : Show(p.*r.amount * 100, 3));
+                          r.second ? Show(Degrees(amount), 3) : Show(amount * 100, 3));
     }
     EnableRandomGroup();
 }
 
 void CirclePGViewController::EnableRandomGroup() {
-    const CirclePGParams& p = static_cast<CirclePGCtrlr&>(ctrlr_).params();
-    const bool on = p.randomOn != 0;
-    auto enable = [&](int id, bool e) { platform::Enable(platform::GetItem(dialog_, id), e); };
-    for (const RandomRow& r : kRows) {
-        enable(r.check, on);
-        enable(r.edit, on && p.*r.flag != 0);
-        enable(r.spin, on && p.*r.flag != 0);
-    }
-    enable(kRandomOrder, on);
-    enable(kNewSeed, on);
+    EnableRandomControls(dialog_, static_cast<CirclePGCtrlr&>(ctrlr_).params().random);
 }
 
 bool CirclePGViewController::OnKindSpin(int id, int delta) {
@@ -181,11 +156,11 @@ bool CirclePGViewController::OnKindCommand(int id, int notify) {
         p.showCentre = checked(id);
         break;
     case kRandom:
-        p.randomOn = checked(id);
+        p.random.on = checked(id);
         EnableRandomGroup();
         break;
     case kRandomOrder:
-        p.randomOrder = checked(id);
+        p.random.order = checked(id);
         break;
     case kNewSeed:
         // Each selected circle draws a seed of its own on this write.
@@ -198,17 +173,17 @@ bool CirclePGViewController::OnKindCommand(int id, int notify) {
             p.referencePoint = id - kFirstReference;
             break;
         }
-        for (const RandomRow& r : kRows) {
+        for (const RandomControl& r : kRandomControls) {
             if (id == r.check) {
-                p.*r.flag = checked(id);
+                RandomFlag(p.random, r) = checked(id);
                 EnableRandomGroup();
                 c.ValueChanged();
                 return true;
             }
             if (id == r.edit) {
-                if (!(r.angle ? edit(0, 360, 3, v) : edit(0, 4000, 3, v)))
+                if (!(r.second ? edit(0, 360, 3, v) : edit(0, 4000, 3, v)))
                     return true;
-                p.*r.amount = r.angle ? v * kDeg : v / 100;
+                RandomAmount(p.random, r) = r.second ? Radians(v) : v / 100;
                 c.ValueChanged();
                 return true;
             }

@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_math_suite.h"
@@ -16,25 +18,23 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr const char* kCopyListBlock = "Circle Copies";
 
 double Random() {
     return LiveRandom();
 }
 
-// Moves `p` in polar coordinates about `c`: the distance by a share of
-// itself, the angle by a share of `angle`. False when the point lies on the
-// centre or the result has no length (the point then stays).
-bool Displace(VtgPoint& p, VtgPoint c, bool radialOn, double radial, bool angleOn, double angle,
-              double r1, double r2) {
+// Moves `p` in polar coordinates about `c`: the distance by a share (h) of
+// itself, the angle by a share of the angle v. False when the point lies on
+// the centre or the result has no length (the point then stays).
+bool Displace(VtgPoint& p, VtgPoint c, const RandomAmounts& amounts, double r1, double r2) {
     const double dx = p.x - c.x, dy = p.y - c.y;
     double d = std::hypot(dx, dy);
     double t = std::atan2(dy, dx);
-    if (radialOn)
-        d = d + (r1 - 0.5) * radial * d;
-    if (angleOn)
-        t = t + (r2 - 0.5) * angle;
+    if (amounts.hOn != 0)
+        d = d + (r1 - 0.5) * amounts.h * d;
+    if (amounts.vOn != 0)
+        t = t + (r2 - 0.5) * amounts.v;
     if (!(d > 0))
         return false;
     p = {c.x + d * std::cos(t), c.y + d * std::sin(t)};
@@ -50,10 +50,10 @@ ErrorCode RandomisePath(ArtHandle path, VtgPoint c, const CirclePGParams& p) {
         if (ErrorCode err = sPath->GetPathSegments(path, i, 1, &s))
             return err;
         const double r1 = Random(), r2 = Random();
-        if (p.anchorRadialOn != 0 || p.anchorAngleOn != 0) {
+        const RandomHandles& g = p.random;
+        if (g.anchor.Any()) {
             VtgPoint a = s.anchor;
-            if (Displace(a, c, p.anchorRadialOn != 0, p.anchorRadial, p.anchorAngleOn != 0,
-                         p.anchorAngle, r1, r2)) {
+            if (Displace(a, c, g.anchor, r1, r2)) {
                 const double mx = a.x - s.anchor.x, my = a.y - s.anchor.y;
                 s.anchor = a;
                 s.in = {s.in.x + mx, s.in.y + my};
@@ -61,12 +61,11 @@ ErrorCode RandomisePath(ArtHandle path, VtgPoint c, const CirclePGParams& p) {
             }
         }
         const double r3 = Random(), r4 = Random();
-        if (p.inRadialOn != 0 || p.inAngleOn != 0)
-            Displace(s.in, c, p.inRadialOn != 0, p.inRadial, p.inAngleOn != 0, p.inAngle, r3, r4);
+        if (g.in.Any())
+            Displace(s.in, c, g.in, r3, r4);
         const double r5 = Random(), r6 = Random();
-        if (p.outRadialOn != 0 || p.outAngleOn != 0)
-            Displace(s.out, c, p.outRadialOn != 0, p.outRadial, p.outAngleOn != 0, p.outAngle, r5,
-                     r6);
+        if (g.out.Any())
+            Displace(s.out, c, g.out, r5, r6);
         if (ErrorCode err = sPath->SetPathSegments(path, i, 1, &s))
             return err;
     }
@@ -81,16 +80,7 @@ ErrorCode Randomise(ArtHandle art, VtgPoint c, const CirclePGParams& p) {
         return RandomisePath(art, c, p);
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = Randomise(child, c, p))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return Randomise(child, c, p); });
 }
 
 VtgMatrix CopyMatrix(double a, VtgPoint ps, VtgPoint pc, const CirclePGParams& p) {
@@ -150,9 +140,7 @@ ErrorCode GenerateCircle(ArtHandle group, ArtHandle source, const CirclePGParams
     CopyList list;
     if (ErrorCode err = list.Allocate(kCopyListBlock, copies))
         return err;
-    const bool randomise =
-        p.randomOn != 0 && (p.anchorRadialOn != 0 || p.anchorAngleOn != 0 || p.inRadialOn != 0 ||
-                            p.inAngleOn != 0 || p.outRadialOn != 0 || p.outAngleOn != 0);
+    const bool randomise = p.random.Moves();
     ErrorCode err = kNoErr;
     double a = 0;
     const double step = 2 * kPi / (copies > 0 ? copies : 1);
@@ -168,7 +156,7 @@ ErrorCode GenerateCircle(ArtHandle group, ArtHandle source, const CirclePGParams
         err = sArt->TransformArt(copy, &m, 1, kVtgTransformAll);
     }
     if (err == kNoErr)
-        err = list.Stack(group, p.randomOn != 0 && p.randomOrder != 0, p.reverseOrder != 0);
+        err = list.Stack(group, p.random.on != 0 && p.random.order != 0, p.reverseOrder != 0);
     if (err == kNoErr && p.showCentre != 0)
         err = DrawCentreMark(group, pc);
     return err;

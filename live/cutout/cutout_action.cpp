@@ -3,6 +3,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "live/cutout/cutout_kind.hpp"
 #include "live/live_actions.hpp"
 #include "params/live_params.hpp"
@@ -10,8 +11,6 @@
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 constexpr auto P = ActionParam;
 
@@ -33,7 +32,7 @@ void RecordCutout(ActionWriter& out, const void* record) {
     const auto& p = *static_cast<const CutoutPGParams*>(record);
     out.Real(ActionKey("shad"), kUnitPercent, p.shade * 100);
     out.Real(ActionKey("ofst"), kUnitDistance, p.offset);
-    out.Real(ActionKey("angl"), kUnitAngle, p.lightAngle / kDeg);
+    out.Real(ActionKey("angl"), kUnitAngle, Degrees(p.lightAngle));
     out.Integer(ActionKey("step"), p.steps);
 }
 
@@ -47,7 +46,7 @@ ErrorCode PlayCutout(const ActionReader& in, void* record) {
         return err;
     if (ErrorCode err = in.Real(ActionKey("angl"), value))
         return err;
-    p.lightAngle = value * kDeg;
+    p.lightAngle = Radians(value);
     return in.Integer(ActionKey("step"), p.steps);
 }
 
@@ -55,7 +54,7 @@ void RecordShadow(ActionWriter& out, const void* record) {
     const auto& p = *static_cast<const ShadowPGParams*>(record);
     out.Real(ActionKey("dnst"), kUnitPercent, p.shade * 100);
     out.Real(ActionKey("ofst"), kUnitDistance, p.offset);
-    out.Real(ActionKey("angl"), kUnitAngle, p.lightAngle / kDeg);
+    out.Real(ActionKey("angl"), kUnitAngle, Degrees(p.lightAngle));
     out.Real(ActionKey("tpcy"), kUnitPercent, p.transparency * 100);
 }
 
@@ -69,7 +68,7 @@ ErrorCode PlayShadow(const ActionReader& in, void* record) {
         return err;
     if (ErrorCode err = in.Real(ActionKey("angl"), value))
         return err;
-    p.lightAngle = value * kDeg;
+    p.lightAngle = Radians(value);
     if (ErrorCode err = in.Real(ActionKey("tpcy"), value))
         return err;
     p.transparency = value / 100;

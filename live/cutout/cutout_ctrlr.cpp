@@ -6,13 +6,12 @@
 #include <climits>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 int32_t DocumentRuler() {
     const int32_t ruler = gGlobals != nullptr ? gGlobals->rulerUnits : kRulerPoints;

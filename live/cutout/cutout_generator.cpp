@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_path_suite.h"
 #include "live/shade_colour.hpp"
@@ -99,16 +100,7 @@ ErrorCode Cutout(ArtHandle q, ArtHandle a, const CutoutPGParams& p) {
         ArtHandle g = nullptr;
         if (ErrorCode err = sArt->NewArt(kVtgArtGroup, kVtgPlaceInsideOnBottom, q, &g))
             return err;
-        ArtHandle child = nullptr;
-        if (ErrorCode err = sArt->GetArtFirstChild(a, &child))
-            return err;
-        while (child != nullptr) {
-            if (ErrorCode err = Cutout(g, child, p))
-                return err;
-            if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-                return err;
-        }
-        return kNoErr;
+        return ForEachChild(a, [&](ArtHandle child) { return Cutout(g, child, p); });
     }
     return Shape(kind) ? CutoutOne(q, a, kind, p) : kNoErr;
 }
@@ -116,10 +108,8 @@ ErrorCode Cutout(ArtHandle q, ArtHandle a, const CutoutPGParams& p) {
 // The clipping path of the seen-through shadow: a copy of the source at the
 // top of `h`; a group's paths join one compound path.
 ErrorCode CopyPathsInto(ArtHandle art, ArtHandle into) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
         int32_t kind = 0;
         if (ErrorCode err = KindOf(child, kind))
             return err;
@@ -131,10 +121,8 @@ ErrorCode CopyPathsInto(ArtHandle art, ArtHandle into) {
             if (ErrorCode err = CopyPathsInto(child, into))
                 return err;
         }
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 ErrorCode ShadowClip(ArtHandle h, ArtHandle source, int32_t kind) {
@@ -196,10 +184,10 @@ ErrorCode UpdateShadowOps(ArtHandle editArt, ArtHandle resultArt, const void* re
 
 // True in `found` when point text lies anywhere below `art`.
 ErrorCode HoldsPointText(ArtHandle art, bool& found) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr && !found) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
+        if (found)
+            break;
         int32_t kind = 0;
         if (ErrorCode err = KindOf(child, kind))
             return err;
@@ -208,10 +196,8 @@ ErrorCode HoldsPointText(ArtHandle art, bool& found) {
         else if (kind == kVtgArtGroup || kind == kVtgArtCompoundPath)
             if (ErrorCode err = HoldsPointText(child, found))
                 return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 // Shadow's Apply leaves a selected group that holds point text.

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "live/emboss/emboss_kind.hpp"
 #include "live/live_actions.hpp"
 #include "params/live_params.hpp"
@@ -9,8 +10,6 @@
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 const char* const kStyleItems[3] = {"通常", "明部のみ", "暗部のみ"};
 
@@ -28,7 +27,7 @@ void Record(ActionWriter& out, const void* record) {
     out.Enum(ActionKey("emSt"), kStyleItems[style], style);
     out.Real(ActionKey("cntr"), kUnitPercent, p.contrast * 100);
     out.Real(ActionKey("ofst"), kUnitDistance, p.offset);
-    out.Real(ActionKey("angl"), kUnitAngle, p.lightAngle / kDeg);
+    out.Real(ActionKey("angl"), kUnitAngle, Degrees(p.lightAngle));
     out.Boolean(ActionKey("rvrs"), p.reverse);
     out.Integer(ActionKey("step"), p.steps);
 }
@@ -47,7 +46,7 @@ ErrorCode Play(const ActionReader& in, void* record) {
         return err;
     if (ErrorCode err = in.Real(ActionKey("angl"), value))
         return err;
-    p.lightAngle = value * kDeg;
+    p.lightAngle = Radians(value);
     if (ErrorCode err = in.Boolean(ActionKey("rvrs"), p.reverse))
         return err;
     return in.Integer(ActionKey("step"), p.steps);

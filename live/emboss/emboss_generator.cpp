@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_path_suite.h"
 #include "live/shade_colour.hpp"
@@ -60,16 +61,7 @@ ErrorCode Emboss(ArtHandle q, ArtHandle a, const EmbossPGParams& p) {
         ArtHandle g = nullptr;
         if (ErrorCode err = sArt->NewArt(kVtgArtGroup, kVtgPlaceInsideOnBottom, q, &g))
             return err;
-        ArtHandle child = nullptr;
-        if (ErrorCode err = sArt->GetArtFirstChild(a, &child))
-            return err;
-        while (child != nullptr) {
-            if (ErrorCode err = Emboss(g, child, p))
-                return err;
-            if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-                return err;
-        }
-        return kNoErr;
+        return ForEachChild(a, [&](ArtHandle child) { return Emboss(g, child, p); });
     }
     if (kind == kVtgArtPath || kind == kVtgArtCompoundPath || kind == kVtgArtPointText)
         return EmbossOne(q, a, p);

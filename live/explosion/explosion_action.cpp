@@ -2,14 +2,13 @@
 #include <iterator>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "live/explosion/explosion_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 const char* const kSpacingItems[3] = {"減速", "等速", "加速"};
 const char* const kFadeItems[3] = {"内側へ", "外側へ", "ランダム"};
@@ -34,7 +33,7 @@ const VtgActionParam kParams[] = {
 void Record(ActionWriter& out, const void* record) {
     const auto& p = *static_cast<const ExplosionPGParams*>(record);
     out.Integer(ActionKey("cpNm"), p.pieces);
-    out.Real(ActionKey("rAng"), kUnitAngle, p.directionJitter / kDeg);
+    out.Real(ActionKey("rAng"), kUnitAngle, Degrees(p.directionJitter));
     out.Boolean(ActionKey("kpAg"), p.keepAngle);
     out.Real(ActionKey("rdus"), kUnitDistance, p.centreRadius);
     out.Real(ActionKey("rRng"), kUnitDistance, p.spread);
@@ -59,7 +58,7 @@ ErrorCode Play(const ActionReader& in, void* record) {
     };
     if (ErrorCode err = in.Integer(ActionKey("cpNm"), p.pieces))
         return err;
-    if (ErrorCode err = real("rAng", p.directionJitter, kDeg))
+    if (ErrorCode err = real("rAng", p.directionJitter, kDegree))
         return err;
     if (ErrorCode err = in.Boolean(ActionKey("kpAg"), p.keepAngle))
         return err;

@@ -6,15 +6,10 @@
 #include <algorithm>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
-
-namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
-
-} // namespace
 
 ExplosionPGParams& ExplosionPGViewController::params() const {
     return static_cast<ExplosionPGCtrlr&>(ctrlr_).params();
@@ -24,7 +19,8 @@ void ExplosionPGViewController::AddLinks() {
     ExplosionPGParams& p = params();
     using K = LinkedValue::Kind;
     AddLink(K::Integer, kPieces, kPieces + 1, 0, 1, 32767, 1, &pieces_);
-    AddLink(K::Number, kDirectionJitter, kDirectionJitter + 1, 0, 0, 360, kDeg, &p.directionJitter);
+    AddLink(K::Number, kDirectionJitter, kDirectionJitter + 1, 0, 0, 360, kDegree,
+            &p.directionJitter);
     AddLink(K::Distance, kCentreRadius, kCentreRadius + 1, 0, -16383, 16383, 1, &p.centreRadius);
     AddLink(K::Distance, kSpread, kSpread + 1, 0, -16383, 16383, 1, &p.spread);
     AddLink(K::Number, kTipSize, kTipSize + 1, 0, -20000, 20000, 0.01, &p.tipSize);

@@ -1,8 +1,9 @@
 // Live Frame's recordable action "VtG4_Frame_Action".
-#include <iterator>
+#include <array>
 
 #include "live/frame/frame_kind.hpp"
 #include "live/live_actions.hpp"
+#include "live/random_handles.hpp"
 
 namespace vtg {
 
@@ -13,7 +14,7 @@ const char* const kDirectionItems[2] = {"時計回り", "反時計回り"};
 constexpr auto P = ActionParam;
 
 // "revF" is recorded and read but, as stored actions have it, not declared.
-const VtgActionParam kParams[] = {
+constexpr std::array<VtgActionParam, 9> kOwnParams = {
     P("hCpy", kVtgActionInteger, "水平サイド配置数: "),
     P("vCpy", kVtgActionInteger, "垂直サイド配置数: "),
     P("kpAg", kVtgActionBoolean, "角度を保つ: "),
@@ -23,39 +24,8 @@ const VtgActionParam kParams[] = {
     P("styl", kVtgActionReal, "コーナーオフセット: "),
     P("cnAr", kVtgActionBoolean, "コーナーに配置: "),
     P("rund", kVtgActionEnum, "回り方: "),
-    P("rnSF", kVtgActionBoolean, "ランダム: "),
-    P("pRHF", kVtgActionBoolean, "ランダム・アンカー H: "),
-    P("pRrH", kVtgActionReal, "アンカー H: "),
-    P("pRVF", kVtgActionBoolean, "ランダム・アンカー V: "),
-    P("pRrV", kVtgActionReal, "アンカー V: "),
-    P("iRHF", kVtgActionBoolean, "ランダム・in ハンドル H: "),
-    P("iRrH", kVtgActionReal, "in ハンドル H: "),
-    P("iRVF", kVtgActionBoolean, "ランダム・in ハンドル V: "),
-    P("iRrV", kVtgActionReal, "in ハンドル V: "),
-    P("oRHF", kVtgActionBoolean, "ランダム・out ハンドル H: "),
-    P("oRrH", kVtgActionReal, "out ハンドル H: "),
-    P("oRVF", kVtgActionBoolean, "ランダム・out ハンドル V: "),
-    P("oRrV", kVtgActionReal, "out ハンドル V: "),
-    P("odRF", kVtgActionBoolean, "ランダム・重ね順:"),
 };
-
-// One randomised point: its two flags and two amounts, with their keys.
-struct RandomKeys {
-    uint32_t hFlag, vFlag, h, v;
-    int32_t FramePGParams::*hOn;
-    int32_t FramePGParams::*vOn;
-    double FramePGParams::*hAmount;
-    double FramePGParams::*vAmount;
-};
-const RandomKeys kRandom[] = {
-    {ActionKey("pRHF"), ActionKey("pRVF"), ActionKey("pRrH"), ActionKey("pRrV"),
-     &FramePGParams::anchorHOn, &FramePGParams::anchorVOn, &FramePGParams::anchorH,
-     &FramePGParams::anchorV},
-    {ActionKey("iRHF"), ActionKey("iRVF"), ActionKey("iRrH"), ActionKey("iRrV"),
-     &FramePGParams::inHOn, &FramePGParams::inVOn, &FramePGParams::inH, &FramePGParams::inV},
-    {ActionKey("oRHF"), ActionKey("oRVF"), ActionKey("oRrH"), ActionKey("oRrV"),
-     &FramePGParams::outHOn, &FramePGParams::outVOn, &FramePGParams::outH, &FramePGParams::outV},
-};
+constexpr auto kParams = JoinParams(kOwnParams, kRandomHandleParams);
 
 void Record(ActionWriter& out, const void* record) {
     const auto& p = *static_cast<const FramePGParams*>(record);
@@ -74,16 +44,7 @@ void Record(ActionWriter& out, const void* record) {
     out.Boolean(ActionKey("cnAr"), p.placeCorners);
     const int32_t direction = p.direction != 0 ? 1 : 0;
     out.Enum(ActionKey("rund"), kDirectionItems[direction], direction);
-    out.Boolean(ActionKey("rnSF"), p.randomOn);
-    if (p.randomOn == 0)
-        return;
-    for (const RandomKeys& r : kRandom) {
-        out.Boolean(r.hFlag, p.*r.hOn);
-        out.Boolean(r.vFlag, p.*r.vOn);
-        out.Real(r.h, kUnitPercent, p.*r.hAmount * 100);
-        out.Real(r.v, kUnitPercent, p.*r.vAmount * 100);
-    }
-    out.Boolean(ActionKey("odRF"), p.randomOrder);
+    RecordRandomHandles(out, p.random, RandomSecondAmount::Share);
 }
 
 ErrorCode Play(const ActionReader& in, void* record) {
@@ -117,34 +78,15 @@ ErrorCode Play(const ActionReader& in, void* record) {
         return err;
     if (p.direction < 0 || p.direction > 1)
         return kBadParameterErr;
-    if (in.Boolean(ActionKey("rnSF"), p.randomOn) != kNoErr)
-        p.randomOn = 0;
-    if (p.randomOn != 0) {
-        // A missing flag is off; a missing amount is 10 %.
-        for (const RandomKeys& r : kRandom) {
-            double h = 10, v = 10;
-            if (in.Boolean(r.hFlag, p.*r.hOn) != kNoErr)
-                p.*r.hOn = 0;
-            if (in.Boolean(r.vFlag, p.*r.vOn) != kNoErr)
-                p.*r.vOn = 0;
-            if (in.Real(r.h, h) != kNoErr)
-                h = 10;
-            if (in.Real(r.v, v) != kNoErr)
-                v = 10;
-            p.*r.hAmount = h / 100;
-            p.*r.vAmount = v / 100;
-        }
-        if (in.Boolean(ActionKey("odRF"), p.randomOrder) != kNoErr)
-            p.randomOrder = 0;
-    }
+    PlayRandomHandles(in, p.random, RandomSecondAmount::Share);
     p.seedFixed = 1;
     return kNoErr;
 }
 
 } // namespace
 
-const LiveAction kFrameAction{kKindFrame,        7,       "VtG4_Frame_Action",
-                              "ライブ フレーム", kParams, std::size(kParams),
-                              &Record,           &Play};
+const LiveAction kFrameAction{
+    kKindFrame, 7,    "VtG4_Frame_Action", "ライブ フレーム", kParams.data(), kParams.size(),
+    &Record,    &Play};
 
 } // namespace vtg

@@ -11,6 +11,7 @@
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_memory_suite.h"
+#include "live/random_handles.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
@@ -18,21 +19,6 @@ namespace vtg {
 namespace {
 
 const char* const kFeedModeNames[] = {"相対送り量(%):", "絶対送り量:"};
-
-// One amount of the random group: its check box, edit and spin.
-struct RandomRow {
-    int check, edit, spin;
-    int32_t FramePGParams::*flag;
-    double FramePGParams::*amount;
-};
-const RandomRow kRows[] = {
-    {1576, 1574, 1573, &FramePGParams::anchorHOn, &FramePGParams::anchorH},
-    {1577, 1578, 1579, &FramePGParams::anchorVOn, &FramePGParams::anchorV},
-    {1580, 1581, 1582, &FramePGParams::inHOn, &FramePGParams::inH},
-    {1583, 1584, 1585, &FramePGParams::inVOn, &FramePGParams::inV},
-    {1586, 1587, 1588, &FramePGParams::outHOn, &FramePGParams::outH},
-    {1589, 1590, 1591, &FramePGParams::outVOn, &FramePGParams::outV},
-};
 
 } // namespace
 
@@ -74,8 +60,8 @@ void FramePGViewController::AddLinks() {
     AddLink(K::Distance, kCornerDistance, 1560, 0, 0, 16383, 1, &p.cornerFeed);
     AddLink(K::Number, kCornerOffset, kCornerOffsetSpin, kOffsetSlider, -100, 100, 0.01,
             &p.cornerOffset);
-    for (const RandomRow& r : kRows)
-        AddLink(K::Number, r.edit, r.spin, 0, 0, 100, 0.01, &(p.*r.amount));
+    for (const RandomControl& r : kRandomControls)
+        AddLink(K::Number, r.edit, r.spin, 0, 0, 100, 0.01, &RandomAmount(p.random, r));
 }
 
 void FramePGViewController::OnLinkedValue() {
@@ -98,12 +84,12 @@ void FramePGViewController::Refresh(int reason) {
     platform::SetChecked(item(kReverse), p.reverseOrder != 0);
     platform::SetChecked(item(kKeepAngle), p.keepAngle != 0);
     platform::SetChecked(item(kPlaceCorners), p.placeCorners != 0);
-    platform::SetChecked(item(kRandom), p.randomOn != 0);
-    platform::SetChecked(item(kRandomOrder), p.randomOrder != 0);
+    platform::SetChecked(item(kRandom), p.random.on != 0);
+    platform::SetChecked(item(kRandomOrder), p.random.order != 0);
     platform::SetChecked(item(kClockwise), p.direction == 0);
     platform::SetChecked(item(kCounterClockwise), p.direction != 0);
-    for (const RandomRow& r : kRows)
-        platform::SetChecked(item(r.check), p.*r.flag != 0);
+    for (const RandomControl& r : kRandomControls)
+        platform::SetChecked(item(r.check), RandomFlag(p.random, r) != 0);
     ShowMode();
 }
 
@@ -127,14 +113,7 @@ void FramePGViewController::EnableGroups() {
     const FramePGParams& p = params();
     auto enable = [&](int id, bool e) { platform::Enable(platform::GetItem(dialog_, id), e); };
     enable(kPlaceCorners, p.cornerOffset == 0);
-    const bool on = p.randomOn != 0;
-    for (const RandomRow& r : kRows) {
-        enable(r.check, on);
-        enable(r.edit, on && p.*r.flag != 0);
-        enable(r.spin, on && p.*r.flag != 0);
-    }
-    enable(kRandomOrder, on);
-    enable(kNewSeed, on);
+    EnableRandomControls(dialog_, p.random);
 }
 
 void FramePGViewController::ConvertFeeds(int32_t mode) {
@@ -183,11 +162,11 @@ bool FramePGViewController::OnKindCommand(int id, int notify) {
         platform::SetChecked(platform::GetItem(dialog_, kCounterClockwise), p.direction != 0);
         break;
     case kRandom:
-        p.randomOn = checked;
+        p.random.on = checked;
         EnableGroups();
         break;
     case kRandomOrder:
-        p.randomOrder = checked;
+        p.random.order = checked;
         break;
     case kNewSeed:
         // Each selected frame draws a seed of its own on this write.
@@ -204,9 +183,9 @@ bool FramePGViewController::OnKindCommand(int id, int notify) {
             EnableGroups();
             break;
         }
-        for (const RandomRow& r : kRows)
+        for (const RandomControl& r : kRandomControls)
             if (id == r.check) {
-                p.*r.flag = checked;
+                RandomFlag(p.random, r) = checked;
                 EnableGroups();
                 ctrlr_.ValueChanged();
                 return true;

@@ -8,6 +8,8 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_math_suite.h"
 #include "host/api/vtg_path_suite.h"
@@ -17,7 +19,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr const char* kCopyListBlock = "Frame Copies";
 
 // The record with every number inside its panel range: a damaged record
@@ -31,8 +32,10 @@ FramePGParams Clamped(const FramePGParams& in) {
     clamp(p.sideFeed, 0, feedMax);
     clamp(p.cornerFeed, 0, feedMax);
     clamp(p.cornerOffset, -1, 1);
-    for (double* amount : {&p.anchorH, &p.anchorV, &p.inH, &p.inV, &p.outH, &p.outV})
-        clamp(*amount, 0, 1);
+    for (RandomAmounts* amounts : {&p.random.anchor, &p.random.in, &p.random.out}) {
+        clamp(amounts->h, 0, 1);
+        clamp(amounts->v, 0, 1);
+    }
     return p;
 }
 
@@ -63,7 +66,7 @@ template <typename F> ErrorCode Walk(const FramePGParams& p, double wd, double h
     auto emit = [&](double x, double y, double degrees, bool corner) -> ErrorCode {
         if (corner && !corners)
             return kNoErr;
-        return place(FramePlace{x, y, keep ? 0 : degrees * kDeg, corner});
+        return place(FramePlace{x, y, keep ? 0 : Radians(degrees), corner});
     };
     // A side of n copies from (x0, y0) by (dx, dy); (x, y) ends at its last.
     auto side = [&](int32_t n, double x0, double y0, double dx, double dy, double degrees,
@@ -141,16 +144,17 @@ ErrorCode RandomisePath(ArtHandle path, double wd, double ht, const FramePGParam
         if (ErrorCode err = sPath->GetPathSegments(path, i, 1, &s))
             return err;
         // Six numbers per segment, whatever the flags.
+        const RandomHandles& g = p.random;
         double r = Draw();
-        if (p.anchorHOn != 0) {
-            const double dx = r * p.anchorH * wd;
+        if (g.anchor.hOn != 0) {
+            const double dx = r * g.anchor.h * wd;
             s.anchor.x += dx;
             s.in.x += dx;
             s.out.x += dx;
         }
         r = Draw();
-        if (p.anchorVOn != 0) {
-            const double dy = r * p.anchorV * ht;
+        if (g.anchor.vOn != 0) {
+            const double dy = r * g.anchor.v * ht;
             s.anchor.y += dy;
             s.in.y += dy;
             s.out.y += dy;
@@ -159,10 +163,10 @@ ErrorCode RandomisePath(ArtHandle path, double wd, double ht, const FramePGParam
             int32_t on;
             double amount, size;
             double* coordinate;
-        } const handles[] = {{p.inHOn, p.inH, wd, &s.in.x},
-                             {p.inVOn, p.inV, ht, &s.in.y},
-                             {p.outHOn, p.outH, wd, &s.out.x},
-                             {p.outVOn, p.outV, ht, &s.out.y}};
+        } const handles[] = {{g.in.hOn, g.in.h, wd, &s.in.x},
+                             {g.in.vOn, g.in.v, ht, &s.in.y},
+                             {g.out.hOn, g.out.h, wd, &s.out.x},
+                             {g.out.vOn, g.out.v, ht, &s.out.y}};
         for (const Handle& handle : handles) {
             r = Draw();
             if (handle.on != 0) {
@@ -184,16 +188,7 @@ ErrorCode Randomise(ArtHandle art, double wd, double ht, const FramePGParams& p)
         return RandomisePath(art, wd, ht, p);
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = Randomise(child, wd, ht, p))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return Randomise(child, wd, ht, p); });
 }
 
 ErrorCode GenerateFrameOps(ArtHandle group, ArtHandle source, const void* record) {
@@ -246,9 +241,7 @@ ErrorCode GenerateFrame(ArtHandle group, ArtHandle source, const FramePGParams& 
                 list.Allocate(kCopyListBlock, 2 * static_cast<std::int64_t>(p.hCount) +
                                                   2 * static_cast<std::int64_t>(p.vCount) + 4))
             return err;
-    const bool randomise =
-        p.randomOn != 0 && (p.anchorHOn != 0 || p.anchorVOn != 0 || p.inHOn != 0 || p.inVOn != 0 ||
-                            p.outHOn != 0 || p.outVOn != 0);
+    const bool randomise = p.random.Moves();
     ErrorCode err = Walk(p, wd, ht, [&](const FramePlace& place) -> ErrorCode {
         ArtHandle copy = nullptr;
         if (ErrorCode e = sArt->DuplicateArt(source, kVtgPlaceInsideOnBottom, group, &copy))
@@ -259,9 +252,9 @@ ErrorCode GenerateFrame(ArtHandle group, ArtHandle source, const FramePGParams& 
                 return e;
         VtgMatrix m{};
         sMath->IdentityMatrix(&m);
-        if (std::fabs(std::fabs(place.angle) - 180 * kDeg) < 1e-12) {
+        if (std::fabs(std::fabs(place.angle) - 180 * kDegree) < 1e-12) {
             // A half turn goes as two quarter turns.
-            const double quarter = place.angle > 0 ? 90 * kDeg : -90 * kDeg;
+            const double quarter = place.angle > 0 ? 90 * kDegree : -90 * kDegree;
             RotateAbout(m, ps, quarter);
             RotateAbout(m, ps, quarter);
         } else if (place.angle != 0) {
@@ -271,7 +264,7 @@ ErrorCode GenerateFrame(ArtHandle group, ArtHandle source, const FramePGParams& 
         return sArt->TransformArt(copy, &m, 1, kVtgTransformAll);
     });
     if (err == kNoErr)
-        err = list.Stack(group, p.randomOn != 0 && p.randomOrder != 0, p.reverseOrder != 0);
+        err = list.Stack(group, p.random.on != 0 && p.random.order != 0, p.reverseOrder != 0);
     return err;
 }
 

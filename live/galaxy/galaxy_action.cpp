@@ -2,14 +2,13 @@
 #include <iterator>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "live/galaxy/galaxy_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 const char* const kStackingItems[2] = {"上積み", "下積み"};
 
@@ -38,11 +37,11 @@ const VtgActionParam kParams[] = {
 void Record(ActionWriter& out, const void* record) {
     const auto& p = *static_cast<const GalaxyPGParams*>(record);
     out.Integer(ActionKey("cpNm"), p.arms);
-    out.Real(ActionKey("rAng"), kUnitAngle, p.directionJitter / kDeg);
+    out.Real(ActionKey("rAng"), kUnitAngle, Degrees(p.directionJitter));
     out.Integer(ActionKey("sgNm"), p.elements);
-    out.Real(ActionKey("segR"), kUnitAngle, p.kinkJitter / kDeg);
-    out.Real(ActionKey("sAng"), kUnitAngle, p.twist / kDeg);
-    out.Real(ActionKey("sAgR"), kUnitAngle, p.twistJitter / kDeg);
+    out.Real(ActionKey("segR"), kUnitAngle, Degrees(p.kinkJitter));
+    out.Real(ActionKey("sAng"), kUnitAngle, Degrees(p.twist));
+    out.Real(ActionKey("sAgR"), kUnitAngle, Degrees(p.twistJitter));
     out.Boolean(ActionKey("kpAg"), p.keepAngle);
     out.Real(ActionKey("mnRd"), kUnitDistance, p.centreRadius);
     out.Real(ActionKey("nRdR"), kUnitDistance, p.radiusJitter);
@@ -67,15 +66,15 @@ ErrorCode Play(const ActionReader& in, void* record) {
     };
     if (ErrorCode err = in.Integer(ActionKey("cpNm"), p.arms))
         return err;
-    if (ErrorCode err = real("rAng", p.directionJitter, kDeg))
+    if (ErrorCode err = real("rAng", p.directionJitter, kDegree))
         return err;
     if (ErrorCode err = in.Integer(ActionKey("sgNm"), p.elements))
         return err;
-    if (ErrorCode err = real("segR", p.kinkJitter, kDeg))
+    if (ErrorCode err = real("segR", p.kinkJitter, kDegree))
         return err;
-    if (ErrorCode err = real("sAng", p.twist, kDeg))
+    if (ErrorCode err = real("sAng", p.twist, kDegree))
         return err;
-    if (ErrorCode err = real("sAgR", p.twistJitter, kDeg))
+    if (ErrorCode err = real("sAgR", p.twistJitter, kDegree))
         return err;
     if (ErrorCode err = in.Boolean(ActionKey("kpAg"), p.keepAngle))
         return err;

@@ -5,15 +5,10 @@
 #include <algorithm>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
-
-namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
-
-} // namespace
 
 GalaxyPGParams& GalaxyPGViewController::params() const {
     return static_cast<GalaxyPGCtrlr&>(ctrlr_).params();
@@ -23,11 +18,12 @@ void GalaxyPGViewController::AddLinks() {
     GalaxyPGParams& p = params();
     using K = LinkedValue::Kind;
     AddLink(K::Integer, kArms, kArms + 1, 0, 1, 32767, 1, &arms_);
-    AddLink(K::Number, kDirectionJitter, kDirectionJitter + 1, 0, 0, 360, kDeg, &p.directionJitter);
+    AddLink(K::Number, kDirectionJitter, kDirectionJitter + 1, 0, 0, 360, kDegree,
+            &p.directionJitter);
     AddLink(K::Integer, kElements, kElements + 1, 0, 1, 32767, 1, &elements_);
-    AddLink(K::Number, kKinkJitter, kKinkJitter + 1, 0, 0, 36000, kDeg, &p.kinkJitter);
-    AddLink(K::Number, kTwist, kTwist + 1, 0, -36000, 36000, kDeg, &p.twist);
-    AddLink(K::Number, kTwistJitter, kTwistJitter + 1, 0, 0, 36000, kDeg, &p.twistJitter);
+    AddLink(K::Number, kKinkJitter, kKinkJitter + 1, 0, 0, 36000, kDegree, &p.kinkJitter);
+    AddLink(K::Number, kTwist, kTwist + 1, 0, -36000, 36000, kDegree, &p.twist);
+    AddLink(K::Number, kTwistJitter, kTwistJitter + 1, 0, 0, 36000, kDegree, &p.twistJitter);
     AddLink(K::Distance, kCentreRadius, kCentreRadius + 1, 0, -16383, 16383, 1, &p.centreRadius);
     AddLink(K::Distance, kRadiusJitter, kRadiusJitter + 1, 0, 0, 16383, 1, &p.radiusJitter);
     AddLink(K::Distance, kSpread, kSpread + 1, 0, -16383, 16383, 1, &p.spread);

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_math_suite.h"
 #include "live/live_copies.hpp"
@@ -16,9 +17,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
-
 // The record with every number inside its panel range: a damaged record
 // cannot push the geometry to infinities.
 GalaxyPGParams Clamped(const GalaxyPGParams& in) {
@@ -26,10 +24,10 @@ GalaxyPGParams Clamped(const GalaxyPGParams& in) {
     auto clamp = [](double& v, double low, double high) {
         v = std::isnan(v) ? 0 : std::clamp(v, low, high);
     };
-    clamp(p.directionJitter, 0, 360 * kDeg);
-    clamp(p.kinkJitter, 0, 36000 * kDeg);
-    clamp(p.twist, -36000 * kDeg, 36000 * kDeg);
-    clamp(p.twistJitter, 0, 36000 * kDeg);
+    clamp(p.directionJitter, 0, 360 * kDegree);
+    clamp(p.kinkJitter, 0, 36000 * kDegree);
+    clamp(p.twist, -36000 * kDegree, 36000 * kDegree);
+    clamp(p.twistJitter, 0, 36000 * kDegree);
     clamp(p.centreRadius, -16383, 16383);
     clamp(p.radiusJitter, 0, 16383);
     clamp(p.spread, -16383, 16383);

@@ -2,14 +2,13 @@
 #include <iterator>
 #include <numbers>
 
+#include "geometry/angle.hpp"
 #include "live/generation/generation_kind.hpp"
 #include "live/live_actions.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 const char* const kStackingItems[2] = {"上積み", "下積み"};
 
@@ -31,8 +30,8 @@ void Record(ActionWriter& out, const void* record) {
     else
         out.Real(ActionKey("move"), kUnitDistance, p.distance);
     out.Real(ActionKey("sizR"), kUnitPercent, p.rate * 100);
-    out.Real(ActionKey("angl"), kUnitAngle, p.direction / kDeg);
-    out.Real(ActionKey("rotR"), kUnitAngle, p.directionChange / kDeg);
+    out.Real(ActionKey("angl"), kUnitAngle, Degrees(p.direction));
+    out.Real(ActionKey("rotR"), kUnitAngle, Degrees(p.directionChange));
     out.Enum(ActionKey("styl"), kStackingItems[p.stacking == 1 ? 1 : 0], p.stacking);
 }
 
@@ -51,10 +50,10 @@ ErrorCode Play(const ActionReader& in, void* record) {
     p.rate = v / 100;
     if (ErrorCode err = in.Real(ActionKey("angl"), v))
         return err;
-    p.direction = v * kDeg;
+    p.direction = Radians(v);
     if (ErrorCode err = in.Real(ActionKey("rotR"), v))
         return err;
-    p.directionChange = v * kDeg;
+    p.directionChange = Radians(v);
     return in.Enum(ActionKey("styl"), p.stacking);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/angle.hpp"
 #include "live/generation/generation_generator.hpp"
 #include "platform/window.hpp"
 
@@ -18,7 +19,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kMaxDistance = 16383;
 constexpr double kMaxPercent = 20000;
 

@@ -4,14 +4,13 @@
 #include <numbers>
 #include <string>
 
+#include "geometry/angle.hpp"
 #include "live/live_actions.hpp"
 #include "live/neon/neon_kind.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 // The "step" text of the automatic modes 0 .. 2.
 const char* const kAutoStepTexts[3] = {"自動（高密度）", "自動（中密度）", "自動（低密度）"};
@@ -53,7 +52,7 @@ void Record(ActionWriter& out, const void* record) {
         out.String(ActionKey("step"),
                    kAutoStepTexts[p.stepMode >= 0 && p.stepMode < 3 ? p.stepMode : 1]);
     out.Real(ActionKey("ofst"), kUnitPercent, p.eccentricity * 100);
-    out.Real(ActionKey("angl"), kUnitAngle, p.eccentricAngle / kDeg);
+    out.Real(ActionKey("angl"), kUnitAngle, Degrees(p.eccentricAngle));
     out.Boolean(ActionKey("lusF"), p.glowOn);
     if (p.glowOn != 0) {
         out.Real(ActionKey("lusR"), kUnitPercent, p.glowWidth * 100);
@@ -66,7 +65,7 @@ void Record(ActionWriter& out, const void* record) {
     out.Real(ActionKey("shdw"), kUnitPercent, p.shadowDensity * 100);
     out.Boolean(ActionKey("shRF"), p.shadowInvert);
     out.Real(ActionKey("shOf"), kUnitDistance, p.shadowOffset);
-    out.Real(ActionKey("shAg"), kUnitAngle, p.lightAngle / kDeg);
+    out.Real(ActionKey("shAg"), kUnitAngle, Degrees(p.lightAngle));
 }
 
 // The "step" text as a count: decimal digits, 2 .. 32767.
@@ -124,7 +123,7 @@ ErrorCode Play(const ActionReader& in, void* record) {
     p.eccentricity = value / 100;
     if (ErrorCode err = in.Real(ActionKey("angl"), value))
         return err;
-    p.eccentricAngle = value * kDeg;
+    p.eccentricAngle = Radians(value);
     if (in.Boolean(ActionKey("lusF"), p.glowOn) != kNoErr)
         p.glowOn = 0;
     if (p.glowOn != 0) {
@@ -144,7 +143,7 @@ ErrorCode Play(const ActionReader& in, void* record) {
             return err;
         if (ErrorCode err = in.Real(ActionKey("shAg"), value))
             return err;
-        p.lightAngle = value * kDeg;
+        p.lightAngle = Radians(value);
     }
     return kNoErr;
 }

@@ -10,13 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/angle.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
 
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 const char* const kStepModeNames[] = {"自動階調（高密度）", "自動階調（中密度）",
                                       "自動階調（低密度）", "指定ステップ"};

@@ -2,6 +2,7 @@
 #include "live/path3d/path3d_object.hpp"
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_dictionary_suite.h"
 #include "host/api/vtg_document_suite.h"
@@ -48,10 +49,10 @@ ErrorCode KindOf(ArtHandle art, LiveObjectKind& kind) {
 
 // True in `other` when a descendant of `art` is a live object of another kind.
 ErrorCode HoldsOtherLiveObject(ArtHandle art, bool& other) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr && !other) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
+        if (other)
+            break;
         int32_t k = 0;
         if (ErrorCode err = sArt->GetArtKind(child, &k))
             return err;
@@ -64,10 +65,8 @@ ErrorCode HoldsOtherLiveObject(ArtHandle art, bool& other) {
             if (ErrorCode err = HoldsOtherLiveObject(child, other))
                 return err;
         }
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
     }
-    return kNoErr;
+    return children.error();
 }
 
 ErrorCode Inside(ArtHandle art, ArtHandle container, bool& inside) {

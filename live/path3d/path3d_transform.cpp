@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/art_paths.hpp"
 #include "host/api/vtg_math_suite.h"
 #include "live/path3d/path3d_ranges.hpp"
@@ -15,7 +16,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kHuge = kVtgHugeValue;
 
 const ThreeDRow kNone{"", "", 0, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_math_suite.h"
 #include "live/live_copies.hpp"
@@ -14,8 +15,6 @@
 namespace vtg {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // One step about `pm`: translate(-pm), rotate(angle), scale(sx, sy),
 // translate(+pm).

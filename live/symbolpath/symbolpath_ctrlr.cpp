@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_memory_suite.h"
@@ -26,7 +27,6 @@ namespace vtg {
 namespace {
 
 using V = MetaBrushPGViewController;
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 // The amount of each jitter row: edit, spin, field, shown range, scale.
 struct Amount {
@@ -43,7 +43,7 @@ const Amount kAmounts[] = {
     {4, 1169, 1197, nullptr, &MetaBrushPGParams::jitterSize, true, 20000, 0.01},
     {5, 1165, 1193, nullptr, &MetaBrushPGParams::jitterShear, false, 20000, 0.01},
     {6, 1166, 1194, nullptr, &MetaBrushPGParams::jitterShear, true, 20000, 0.01},
-    {7, 1163, 1191, &MetaBrushPGParams::jitterAngle, nullptr, false, 180, kDeg},
+    {7, 1163, 1191, &MetaBrushPGParams::jitterAngle, nullptr, false, 180, kDegree},
     {8, 1157, 1185, nullptr, &MetaBrushPGParams::jitterDistortion, false, 20000, 0.01},
     {9, 1158, 1186, nullptr, &MetaBrushPGParams::jitterDistortion, true, 20000, 0.01},
 };
@@ -186,11 +186,11 @@ void MetaBrushPGViewController::AddLinks() {
     using K = LinkedValue::Kind;
     AddLink(K::Number, kSpacing, 1198, 0, 0, 20000, 0.01, &p.spacing);
     AddLink(K::Number, kSize, 1192, 0, -20000, 20000, 0.01, &p.size);
-    AddLink(K::Number, kAngle, 1181, 0, -180, 180, kDeg, &p.angle);
+    AddLink(K::Number, kAngle, 1181, 0, -180, 180, kDegree, &p.angle);
     AddLink(K::Distance, kReferenceWidth, kReferenceSpin, 0, 1, 1000, 1, &p.referenceWidth);
     AddLink(K::Integer, kFadeSteps, kFadeStepsSpin, 0, 1, 32767, 1, &fadeSteps_);
     AddLink(K::Number, kRandomness, 1190, 0, 0, 100, 0.01, &p.randomness);
-    AddLink(K::Number, kShift, 1195, 0, -180, 180, kDeg, &p.directionShift);
+    AddLink(K::Number, kShift, 1195, 0, -180, 180, kDegree, &p.directionShift);
     AddLink(K::Integer, kPeriod, kPeriodSpin, 0, 2, 32767, 1, &period_);
     for (const Amount& a : kAmounts) {
         double* target = a.value != nullptr ? &(p.*a.value)

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_bezier_suite.h"
 #include "host/api/vtg_dictionary_suite.h"
@@ -27,7 +29,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kSlots = 18;
 constexpr double kHugeShear = 1.7976931348623158e307;
 constexpr int32_t kExpandOptions = 67;
@@ -56,18 +57,6 @@ double AwayFromZero(double v) {
     if (v < 0 && v > -0.0001)
         return -0.0001;
     return v;
-}
-
-// (-pi, pi]
-double Wrap(double a) {
-    if (!std::isfinite(a))
-        return 0;
-    a = std::fmod(a, 2 * kPi);
-    if (a > kPi)
-        a -= 2 * kPi;
-    else if (a <= -kPi)
-        a += 2 * kPi;
-    return a;
 }
 
 VtgMatrix Then(const VtgMatrix& f, const VtgMatrix& s) {
@@ -210,7 +199,7 @@ private:
         return v;
     }
     double Folded(double theta) const {
-        const double a = std::fabs(Wrap(theta - p_.directionShift));
+        const double a = std::fabs(WrapAngle(theta - p_.directionShift));
         return a > kPi / 2 ? kPi - a : a;
     }
     double DirectionValue(int row, double theta) const {
@@ -580,7 +569,7 @@ ErrorCode Generation::PlaceInstance(const SymbolInstance& in, VtgPoint at, doubl
     const double phi0 = p_.directionMode == 0 ? theta : held;
     bool below = p_.stackingMode == 1;
     if (p_.stackingMode == 2 || p_.stackingMode == 3) {
-        const double d = Wrap(theta - p_.angle - held);
+        const double d = WrapAngle(theta - p_.angle - held);
         below = p_.stackingMode == 2 ? d <= 0 : d > 0;
     }
     const double phi = phi0 + p_.angle + in.turn;
@@ -638,10 +627,8 @@ ErrorCode Generation::PlaceInstance(const SymbolInstance& in, VtgPoint at, doubl
 
 ErrorCode Generation::TransformInside(ArtHandle art, const VtgMatrix& m, const SymbolInstance& in,
                                       double sx) {
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
+    ArtChildren children(art);
+    for (ArtHandle child : children) {
         int32_t kind = 0;
         if (ErrorCode err = sArt->GetArtKind(child, &kind))
             return err;
@@ -655,10 +642,8 @@ ErrorCode Generation::TransformInside(ArtHandle art, const VtgMatrix& m, const S
             err = sArt->TransformArt(child, &m, 1, kVtgTransformObjects);
         if (err != kNoErr)
             return err;
-        if (ErrorCode e = sArt->GetArtNextSibling(child, &child))
-            return e;
     }
-    return kNoErr;
+    return children.error();
 }
 
 void Generation::TreatComponents(VtgColor& c, bool flag, const SymbolInstance& in) {
@@ -876,16 +861,7 @@ ErrorCode Walk(Generation& g, ArtHandle result, ArtHandle art) {
         return g.Path(result, art);
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return kNoErr;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = Walk(g, result, child))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return Walk(g, result, child); });
 }
 
 // Expands every plug-in art, text and symbol instance inside `art`.
@@ -1119,14 +1095,8 @@ ErrorCode UpdateSymbolPath(ArtHandle object, SymbolHandle changed) {
         return err;
     // The old result goes only once the new one is whole.
     std::vector<ArtHandle> old;
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(result, &child))
+    if (ErrorCode err = ListChildren(result, old))
         return err;
-    for (; child != nullptr;) {
-        old.push_back(child);
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
     ArtHandle g = nullptr;
     if (ErrorCode err = sArt->NewArt(kVtgArtGroup, kVtgPlaceInsideOnTop, result, &g))
         return err;
@@ -1160,13 +1130,8 @@ ErrorCode UpdateSymbolPath(ArtHandle object, SymbolHandle changed) {
             err = deleted;
     // Whichever result is not whole goes: the old one on success, else the new.
     std::vector<ArtHandle> now;
-    if (ErrorCode listed = sArt->GetArtFirstChild(result, &child); err == kNoErr)
+    if (ErrorCode listed = ListChildren(result, now); err == kNoErr)
         err = listed;
-    for (; child != nullptr;) {
-        now.push_back(child);
-        if (sArt->GetArtNextSibling(child, &child) != kNoErr)
-            break;
-    }
     for (ArtHandle a : now) {
         const bool isOld = std::find(old.begin(), old.end(), a) != old.end();
         if (isOld == (err == kNoErr))

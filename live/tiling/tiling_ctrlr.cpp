@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "geometry/angle.hpp"
 #include "platform/window.hpp"
 
 namespace vtg {
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
 const char* const kSpacingModeNames[] = {"相対スペース(%):", "絶対スペース:"};
 
 // A check box with the amount it switches on: check, edit, spin.
@@ -32,11 +32,14 @@ const CheckedAmount kAmounts[] = {
      0.01},
     {1877, 1892, 1897, &TilingPGParams::jitterSizeHOn, &TilingPGParams::jitterSizeH, 0, 100, 0.01},
     {1878, 1893, 1898, &TilingPGParams::jitterSizeVOn, &TilingPGParams::jitterSizeV, 0, 100, 0.01},
-    {1879, 1894, 1899, &TilingPGParams::jitterAngleOn, &TilingPGParams::jitterAngle, 0, 180, kDeg},
+    {1879, 1894, 1899, &TilingPGParams::jitterAngleOn, &TilingPGParams::jitterAngle, 0, 180,
+     kDegree},
     {1871, 1537, 1538, &TilingPGParams::scaleHOn, &TilingPGParams::scaleH, -20000, 20000, 0.01},
     {1873, 1539, 1540, &TilingPGParams::scaleVOn, &TilingPGParams::scaleV, -20000, 20000, 0.01},
-    {1874, 1542, 1543, &TilingPGParams::rotateHOn, &TilingPGParams::rotateH, -36000, 36000, kDeg},
-    {1875, 1544, 1545, &TilingPGParams::rotateVOn, &TilingPGParams::rotateV, -36000, 36000, kDeg},
+    {1874, 1542, 1543, &TilingPGParams::rotateHOn, &TilingPGParams::rotateH, -36000, 36000,
+     kDegree},
+    {1875, 1544, 1545, &TilingPGParams::rotateVOn, &TilingPGParams::rotateV, -36000, 36000,
+     kDegree},
 };
 
 // The plain check boxes and their fields.

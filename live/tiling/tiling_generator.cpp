@@ -10,6 +10,8 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
+#include "geometry/art_children.hpp"
 #include "host/api/vtg_art_suite.h"
 #include "host/api/vtg_math_suite.h"
 #include "host/api/vtg_memory_suite.h"
@@ -20,8 +22,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
 constexpr const char* kScaleBlock = "Tiling Scales";
 
 // The record with every number inside its panel range: a damaged record
@@ -42,8 +42,8 @@ TilingPGParams Clamped(const TilingPGParams& in) {
     clamp(p.jitterAngle, 0, kPi, 0);
     clamp(p.scaleH, -200, 200, 1);
     clamp(p.scaleV, -200, 200, 1);
-    clamp(p.rotateH, -36000 * kDeg, 36000 * kDeg, 0);
-    clamp(p.rotateV, -36000 * kDeg, 36000 * kDeg, 0);
+    clamp(p.rotateH, -36000 * kDegree, 36000 * kDegree, 0);
+    clamp(p.rotateV, -36000 * kDegree, 36000 * kDegree, 0);
     return p;
 }
 
@@ -249,16 +249,7 @@ ErrorCode TransformTile(ArtHandle art, const VtgMatrix& m) {
         return err;
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return sArt->TransformArt(art, &m, 1, kVtgTransformAll);
-    ArtHandle child = nullptr;
-    if (ErrorCode err = sArt->GetArtFirstChild(art, &child))
-        return err;
-    while (child != nullptr) {
-        if (ErrorCode err = TransformTile(child, m))
-            return err;
-        if (ErrorCode err = sArt->GetArtNextSibling(child, &child))
-            return err;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return TransformTile(child, m); });
 }
 
 // The matrix of one tile about the source's centre `c`: the first turn,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_paint_style_suite.h"
 #include "live/paint_normalize.hpp"
@@ -22,7 +23,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int32_t kOwnFill = 0, kOwnStroke = 1, kGiven = 2, kNone = 3;
 constexpr int32_t kUnsetKind = -1;
 

@@ -496,6 +496,8 @@ TEST(SvgPathGrammar, ShortestNumbersAreTheTextToCharsGives) {
     for (int i = 0; i < 200000; ++i) {
         values.push_back(coordinate(random));
         values.push_back(std::round(coordinate(random) * 1000) / 1000);
+        // Whole numbers, with trailing zeros too.
+        values.push_back(std::round(coordinate(random)) * std::pow(10.0, i % 16));
         values.push_back(std::bit_cast<double>(random()));
     }
     for (double v : values) {

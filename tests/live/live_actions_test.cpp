@@ -92,9 +92,9 @@ TEST_F(LiveActions, ApplyRecordsOnlyWhileTheHostRecords) {
 
 TEST_F(LiveActions, CircleRandomKeysAreRecordedInDegreesAndPercent) {
     host().actions().startRecording();
-    circle_.randomOn = 1;
-    circle_.anchorAngleOn = 1;
-    circle_.anchorAngle = 45 * std::numbers::pi / 180;
+    circle_.random.on = 1;
+    circle_.random.anchor.vOn = 1;
+    circle_.random.anchor.v = 45 * std::numbers::pi / 180;
     Select({square_});
     Apply(vtg::kKindCircle, &circle_);
     ASSERT_EQ(host().actions().events().size(), 1u);

@@ -169,9 +169,9 @@ TEST_F(LiveCircle, TwoStepRotationEndsWhereOneRotationWould) {
 }
 
 TEST_F(LiveCircle, RandomisationRepeatsForTheSameSeed) {
-    record_.randomOn = 1;
-    record_.anchorRadialOn = record_.anchorAngleOn = record_.outAngleOn = 1;
-    record_.anchorRadial = 0.5;
+    record_.random.on = 1;
+    record_.random.anchor.hOn = record_.random.anchor.vOn = record_.random.out.vOn = 1;
+    record_.random.anchor.h = 0.5;
     record_.showCentre = 0;
     ArtNode* first = Generate(record_);
     ArtNode* second = Generate(record_);
@@ -180,7 +180,7 @@ TEST_F(LiveCircle, RandomisationRepeatsForTheSameSeed) {
     ArtNode* plain = nullptr;
     {
         CirclePGParams p = record_;
-        p.randomOn = 0;
+        p.random.on = 0;
         plain = Generate(p);
     }
     for (int i = 0; i < 12; ++i) {
@@ -201,8 +201,8 @@ TEST_F(LiveCircle, RandomisationRepeatsForTheSameSeed) {
 TEST_F(LiveCircle, RandomStackingWithoutFlagsOnlyShuffles) {
     record_.showCentre = 0;
     ArtNode* plain = Generate(record_);
-    record_.randomOn = 1;
-    record_.randomOrder = 1;
+    record_.random.on = 1;
+    record_.random.order = 1;
     ArtNode* shuffled = Generate(record_);
     ASSERT_EQ(shuffled->s.children.size(), 12u);
     std::vector<bool> found(12, false);
@@ -221,7 +221,7 @@ TEST_F(LiveCircle, RandomStackingWithoutFlagsOnlyShuffles) {
         EXPECT_TRUE(found[k]) << k;
     EXPECT_TRUE(reordered);
     // Reverse order turns the plain stack upside down.
-    record_.randomOn = 0;
+    record_.random.on = 0;
     record_.reverseOrder = 1;
     ArtNode* reversed = Generate(record_);
     for (int i = 0; i < 12; ++i)
@@ -328,9 +328,9 @@ TEST_F(LiveCircle, ApplyStopsAtAnotherKindsLiveObject) {
 }
 
 TEST_F(LiveCircle, SavedDocumentRegeneratesIdentically) {
-    record_.randomOn = 1;
-    record_.anchorAngleOn = 1;
-    record_.anchorAngle = 1;
+    record_.random.on = 1;
+    record_.random.anchor.vOn = 1;
+    record_.random.anchor.v = 1;
     Select({square_});
     Apply();
     const std::string saved = hostapp::svg::WriteSvgText(*doc_);

@@ -168,11 +168,11 @@ TEST_F(LiveFrame, CornerOffsetsSuppressCornersAndMoveTheSides) {
 TEST_F(LiveFrame, RandomisationWorkedOutByHandAndRepeated) {
     record_.hCount = 1;
     record_.vCount = 1;
-    record_.randomOn = 1;
-    record_.anchorHOn = 1;
-    record_.anchorH = 0.5;
-    record_.outVOn = 1;
-    record_.outV = 1;
+    record_.random.on = 1;
+    record_.random.anchor.hOn = 1;
+    record_.random.anchor.h = 0.5;
+    record_.random.out.vOn = 1;
+    record_.random.out.v = 1;
     record_.placeCorners = 0;
     ArtNode* g = Generate(record_);
     ASSERT_EQ(g->s.children.size(), 4u);
@@ -195,8 +195,8 @@ TEST_F(LiveFrame, RandomisationWorkedOutByHandAndRepeated) {
             EXPECT_EQ(g->s.children[i]->s.segments[k].out.y,
                       again->s.children[i]->s.segments[k].out.y);
     // Random stacking without a flag only shuffles.
-    record_.anchorHOn = record_.outVOn = 0;
-    record_.randomOrder = 1;
+    record_.random.anchor.hOn = record_.random.out.vOn = 0;
+    record_.random.order = 1;
     ArtNode* shuffled = Generate(record_);
     ASSERT_EQ(shuffled->s.children.size(), 4u);
     for (const ArtNode* c : shuffled->s.children)
@@ -243,9 +243,9 @@ TEST_F(LiveFrame, DamagedNumbersStayFinite) {
     record_.sideFeed = std::numeric_limits<double>::infinity();
     record_.cornerFeed = std::nan("");
     record_.cornerOffset = -1e300;
-    record_.randomOn = 1;
-    record_.anchorHOn = 1;
-    record_.anchorH = 1e308;
+    record_.random.on = 1;
+    record_.random.anchor.hOn = 1;
+    record_.random.anchor.h = 1e308;
     ArtNode* g = Generate(record_);
     ASSERT_EQ(g->s.children.size(), 10u);
     for (const ArtNode* c : g->s.children)
@@ -258,9 +258,9 @@ TEST_F(LiveFrame, DamagedNumbersStayFinite) {
 TEST_F(LiveFrame, SavedAndReplayedFramesRegenerateIdentically) {
     record_.hCount = 4;
     record_.vCount = 3;
-    record_.randomOn = 1;
-    record_.inHOn = 1;
-    record_.randomOrder = 1;
+    record_.random.on = 1;
+    record_.random.in.hOn = 1;
+    record_.random.order = 1;
     record_.feedMode = 1;
     record_.sideFeed = 14;
     host().actions().startRecording();
@@ -302,8 +302,8 @@ TEST_F(LiveFrame, SavedAndReplayedFramesRegenerateIdentically) {
         *static_cast<const FramePGParams*>(vtg::gGlobals->liveObjectParams[vtg::kKindFrame]);
     EXPECT_EQ(panel.feedMode, 1);
     EXPECT_DOUBLE_EQ(panel.sideFeed, 14);
-    EXPECT_EQ(panel.inHOn, 1);
-    EXPECT_DOUBLE_EQ(panel.inH, 0.1);
+    EXPECT_EQ(panel.random.in.hOn, 1);
+    EXPECT_DOUBLE_EQ(panel.random.in.h, 0.1);
 }
 
 } // namespace

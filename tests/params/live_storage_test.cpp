@@ -118,7 +118,7 @@ TEST_F(LiveStorageTest, StoreAndLoadThroughPrivateData) {
     CirclePGParams p{};
     InitParamBlock(kCircleType, &p);
     p.copies = 31;
-    p.anchorAngle = 1.25;
+    p.random.anchor.v = 1.25;
     p.seed = 4711;
     ASSERT_EQ(StoreParamBlock(art, &p), kNoErr);
     int32_t major = 0, minor = 0;
@@ -135,7 +135,7 @@ TEST_F(LiveStorageTest, StoreAndLoadThroughPrivateData) {
     InitParamBlock(kCircleType, &back);
     ASSERT_EQ(LoadParamBlock(art, &back), kNoErr);
     EXPECT_EQ(back.copies, 31);
-    EXPECT_EQ(back.anchorAngle, 1.25);
+    EXPECT_EQ(back.random.anchor.v, 1.25);
     EXPECT_EQ(back.seed, 4711);
 
     // Kind -1 stores an empty text; loading it changes nothing.

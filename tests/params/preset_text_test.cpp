@@ -367,16 +367,16 @@ TEST(PresetText, ReaderRules) {
     { // Circle: missing keys and the seed; -2 is not read.
         Block b(kCircleType);
         auto& p = b.as<CirclePGParams>();
-        p.anchorRadialOn = 1;
-        p.anchorRadial = 3;
-        p.anchorAngle = 3;
+        p.random.anchor.hOn = 1;
+        p.random.anchor.h = 3;
+        p.random.anchor.v = 3;
         p.seedFixed = 0;
         p.copies = 5;
         ReadPresetRecord("$\tx\r\nB\t1\r\n", b.data(), 0);
         EXPECT_EQ(p.copies, 5) << "A missing leaves the field";
-        EXPECT_EQ(p.anchorRadialOn, 0);
-        EXPECT_DOUBLE_EQ(p.anchorRadial, 0.1);
-        EXPECT_DOUBLE_EQ(p.anchorAngle, 5 * std::numbers::pi / 180);
+        EXPECT_EQ(p.random.anchor.hOn, 0);
+        EXPECT_DOUBLE_EQ(p.random.anchor.h, 0.1);
+        EXPECT_DOUBLE_EQ(p.random.anchor.v, 5 * std::numbers::pi / 180);
         EXPECT_EQ(p.seed, -1);
         EXPECT_EQ(p.seedFixed, 1);
         ReadPresetRecord("$\tx\r\nA\t99\r\n", b.data(), kRecordDefault);
@@ -403,7 +403,7 @@ TEST(PresetText, ReaderRules) {
         ReadPresetRecord("$\tx\r\nZ\t0\r\n", b.data(), 0);
         EXPECT_EQ(p.legacyOrder, 1);
         EXPECT_EQ(p.reverseOrder, 0);
-        EXPECT_DOUBLE_EQ(p.outV, 0.1);
+        EXPECT_DOUBLE_EQ(p.random.out.v, 0.1);
         EXPECT_EQ(p.seed, -1);
     }
     { // Galaxy: only the seed rule; -2 reads the record.
@@ -682,19 +682,23 @@ TEST(FeatureListing, NamesEveryFeatureAndToolOfTheCommandLine) {
 TEST(PresetText, NonFiniteNumbersBecomeValidValues) {
     Block defaults(kCircleType);
     const CirclePGParams& d = defaults.as<CirclePGParams>();
+    using Field = double (*)(const CirclePGParams&);
     struct Case {
         const char* line;
-        double CirclePGParams::*field;
+        Field field;
         double expected;
     };
+    const Field offsetH = [](const CirclePGParams& p) { return p.offsetH; };
+    const Field offsetV = [](const CirclePGParams& p) { return p.offsetV; };
     const Case cases[] = {
-        {"D\tnan\r\n", &CirclePGParams::offsetH, d.offsetH},
-        {"D\t-nan\r\n", &CirclePGParams::offsetH, d.offsetH},
-        {"E\tinf\r\n", &CirclePGParams::offsetV, 18000},
-        {"E\t-infinity\r\n", &CirclePGParams::offsetV, -18000},
-        {"G\t-inf\r\n", &CirclePGParams::heightRatio, 0.01},
-        {"K\tinf\r\n", &CirclePGParams::anchorAngle, 2 * std::numbers::pi},
-        {"J\t1e999\r\n", &CirclePGParams::anchorRadial, 40},
+        {"D\tnan\r\n", offsetH, d.offsetH},
+        {"D\t-nan\r\n", offsetH, d.offsetH},
+        {"E\tinf\r\n", offsetV, 18000},
+        {"E\t-infinity\r\n", offsetV, -18000},
+        {"G\t-inf\r\n", [](const CirclePGParams& p) { return p.heightRatio; }, 0.01},
+        {"K\tinf\r\n", [](const CirclePGParams& p) { return p.random.anchor.v; },
+         2 * std::numbers::pi},
+        {"J\t1e999\r\n", [](const CirclePGParams& p) { return p.random.anchor.h; }, 40},
     };
     for (const Case& c : cases) {
         for (bool live : {false, true}) {
@@ -702,7 +706,7 @@ TEST(PresetText, NonFiniteNumbersBecomeValidValues) {
             const std::string text = std::string("$\tx\r\n") + c.line;
             ASSERT_TRUE(live ? ReadLiveObjectRecord(text, b.data(), kKindCircle)
                              : ReadPresetRecord(text, b.data(), 0));
-            EXPECT_DOUBLE_EQ(b.as<CirclePGParams>().*c.field, c.expected) << c.line;
+            EXPECT_DOUBLE_EQ(c.field(b.as<CirclePGParams>()), c.expected) << c.line;
         }
     }
     // Points: each coordinate on its own.

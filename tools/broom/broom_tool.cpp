@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/suite_set.hpp"
+#include "geometry/art_children.hpp"
 #include "geometry/path_model.hpp"
 #include "tools/tool_drag.hpp"
 
@@ -56,16 +57,7 @@ ErrorCode BroomBelow(ArtHandle art, VtgPoint c, const Brush& brush) {
         return BroomPath(art, c, brush);
     if (kind != kVtgArtGroup && kind != kVtgArtCompoundPath)
         return kNoErr;
-    ArtHandle child = nullptr;
-    sArt->GetArtFirstChild(art, &child);
-    while (child != nullptr) {
-        if (ErrorCode err = BroomBelow(child, c, brush))
-            return err;
-        ArtHandle next = nullptr;
-        sArt->GetArtNextSibling(child, &next);
-        child = next;
-    }
-    return kNoErr;
+    return ForEachChild(art, [&](ArtHandle child) { return BroomBelow(child, c, brush); });
 }
 
 } // namespace
@@ -159,19 +151,9 @@ ErrorCode BroomToolCtrlr::BroomArtTree(const Brush& brush, ArtHandle source, Art
         if (kind == kVtgArtPlugin && (sPluginGroup->GetEditArt(source, &from) != kNoErr ||
                                       sPluginGroup->GetEditArt(target, &to) != kNoErr))
             return kNoErr;
-        ArtHandle a = nullptr, b = nullptr;
-        sArt->GetArtFirstChild(from, &a);
-        sArt->GetArtFirstChild(to, &b);
-        while (a != nullptr && b != nullptr) {
-            if (ErrorCode err = BroomArtTree(brush, a, b, centre, false, temporaryGroup))
-                return err;
-            ArtHandle nextA = nullptr, nextB = nullptr;
-            sArt->GetArtNextSibling(a, &nextA);
-            sArt->GetArtNextSibling(b, &nextB);
-            a = nextA;
-            b = nextB;
-        }
-        return kNoErr;
+        return ForEachChildPair(from, to, [&](ArtHandle a, ArtHandle b) {
+            return BroomArtTree(brush, a, b, centre, false, temporaryGroup);
+        });
     }
     if (kind != kVtgArtPath)
         return kNoErr;

@@ -60,48 +60,16 @@ ErrorCode CraftVariant::Fit(PathSegment& first, PathSegment& second, bool splitA
         if (fit::Dist(b, r) < brush_.radius)
             p[2] = {b.x + (a.x - b.x) / 3, b.y + (a.y - b.y) / 3};
     }
-    auto map = [&](VtgPoint in, VtgPoint* mapped, int* outside) -> ErrorCode {
-        const ErrorCode r = Map(in, mapped);
-        if (r == kOutsideArea) {
-            *mapped = in;
-            ++*outside;
-            return kNoErr;
-        }
-        return r;
-    };
-    VtgPoint q[4]{}, nearStart{}, nearEnd{}, atThird{}, atTwoThirds{};
-    int startOut = 0, endOut = 0, middleOut = 0;
-    ErrorCode err;
-    if ((err = map(p[0], &q[0], &startOut)) != kNoErr ||
-        (err = map(fit::Eval(p, fit::kNearStart), &nearStart, &startOut)) != kNoErr ||
-        (err = map(p[1], &q[1], &startOut)) != kNoErr ||
-        (err = map(p[3], &q[3], &endOut)) != kNoErr ||
-        (err = map(fit::Eval(p, fit::kNearEnd), &nearEnd, &endOut)) != kNoErr ||
-        (err = map(p[2], &q[2], &endOut)) != kNoErr)
+    MappedPiece piece;
+    if (ErrorCode err = MapPiece(*this, p, &piece))
         return err;
-    const bool startAllOut = startOut == 3, endAllOut = endOut == 3;
-    const VtgPoint outHandle = startAllOut ? p[1] : fit::EndHandle(q[0], q[1], nearStart);
-    const VtgPoint inHandle = endAllOut ? p[2] : fit::EndHandle(q[3], q[2], nearEnd);
-    if ((err = map(fit::Eval(p, fit::kThird), &atThird, &middleOut)) != kNoErr ||
-        (err = map(fit::Eval(p, fit::kTwoThirds), &atTwoThirds, &middleOut)) != kNoErr)
-        return err;
-    if (!(startAllOut && endAllOut)) {
-        const bool tiny = fit::Dist(q[0], q[3]) < e && fit::Dist(q[0], outHandle) < e &&
-                          fit::Dist(q[3], inHandle) < e;
-        const VtgPoint fitted[4] = {q[0], outHandle, inHandle, q[3]};
-        if (!tiny && splitAllowed && chord >= e && fit::Strays(fitted, atThird, atTwoThirds, m))
+    if (!(piece.startAllOutside && piece.endAllOutside)) {
+        if (splitAllowed && chord >= e && !IsTinyPiece(piece, e) && PieceStrays(piece, m))
             return kFitSplitNeeded;
-    } else if (splitAllowed && middleOut < 2) {
+    } else if (splitAllowed && piece.thirdsOutside < 2) {
         return kFitSplitNeeded;
     }
-    first.anchor = q[0];
-    first.out = outHandle;
-    second.in = inHandle;
-    second.anchor = q[3];
-    if (!startAllOut)
-        first.corner = 1;
-    if (!endAllOut)
-        second.corner = 1;
+    StoreMappedPiece(piece, first, second);
     return kFitAccepted;
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
+#include "geometry/art_children.hpp"
 #include "geometry/path_model.hpp"
 #include "tools/tool_drag.hpp"
 #include "ui/text_helpers.hpp"
@@ -18,7 +20,6 @@ namespace vtg {
 namespace {
 
 constexpr double kMinSize = 1, kMaxSize = 16383;
-constexpr double kPi = std::numbers::pi;
 
 enum Ids {
     kFirstKind = 1062, // 1062 .. 1065
@@ -342,19 +343,9 @@ ErrorCode LensToolCtrlr::ToneLensArtTree(ArtHandle source, ArtHandle target, con
         if (kind == kVtgArtPlugin && (sPluginGroup->GetEditArt(source, &from) != kNoErr ||
                                       sPluginGroup->GetEditArt(target, &to) != kNoErr))
             return kNoErr;
-        ArtHandle a = nullptr, b = nullptr;
-        sArt->GetArtFirstChild(from, &a);
-        sArt->GetArtFirstChild(to, &b);
-        while (a != nullptr && b != nullptr) {
-            if (ErrorCode err = ToneLensArtTree(a, b, centre, false, temporaryGroup))
-                return err;
-            ArtHandle nextA = nullptr, nextB = nullptr;
-            sArt->GetArtNextSibling(a, &nextA);
-            sArt->GetArtNextSibling(b, &nextB);
-            a = nextA;
-            b = nextB;
-        }
-        return kNoErr;
+        return ForEachChildPair(from, to, [&](ArtHandle a, ArtHandle b) {
+            return ToneLensArtTree(a, b, centre, false, temporaryGroup);
+        });
     }
     if (kind != kVtgArtPath)
         return kNoErr;

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/suite_set.hpp"
+#include "geometry/angle.hpp"
 #include "geometry/curve_ops.hpp"
 #include "params/param_types.hpp"
 #include "tools/tool_drag.hpp"
@@ -14,7 +15,6 @@ namespace vtg {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kMinRadius = 1, kMaxRadius = 16383;
 
 enum Ids {
@@ -60,13 +60,11 @@ double Uniform() {
 // The direction an anchor is pushed along: across its handles.
 double PushDirection(const PathSegment& s) {
     if (Same(s.in, s.anchor)) {
-        double k = Angle(s.anchor, s.out) + kPi / 2;
-        return k > kPi ? k - 2 * kPi : k;
+        return SmallerTurn(Angle(s.anchor, s.out) + kPi / 2);
     }
     if (!Same(s.out, s.anchor))
         return (Angle(s.anchor, s.out) + Angle(s.anchor, s.in)) / 2;
-    double k = Angle(s.anchor, s.in) - kPi / 2;
-    return k < -kPi ? k + 2 * kPi : k;
+    return SmallerTurn(Angle(s.anchor, s.in) - kPi / 2);
 }
 
 } // namespace
