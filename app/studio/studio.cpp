@@ -136,8 +136,12 @@ void Studio::interrupt() {
 
 int Studio::run(std::function<void(std::string)> send) {
     send_ = std::move(send);
+    host_.user().setAsker(
+        [this](const std::string& question, hostapp::Answer::Kind wanted,
+               const std::string& initial) { return ask(question, wanted, initial); });
     runner_.serve([this] { return nextLine(); },
                   [this](bool ok, const std::string& reason) { lineDone(ok, reason); });
+    host_.user().setAsker(nullptr);
     say({{"t", "bye"}});
     return 0;
 }
@@ -157,17 +161,7 @@ std::optional<std::string> Studio::nextLine() {
         publish();
         std::string message;
         int interrupts = 0;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            arrived_.wait(lock, [&] { return !inbox_.empty() || interrupts_ > 0; });
-            interrupts = interrupts_;
-            interrupts_ = 0;
-            if (interrupts == 0) {
-                message = std::move(inbox_.front());
-                inbox_.pop_front();
-            }
-        }
-        if (interrupts > 0) {
+        if (!waitForMessage(message, interrupts)) {
             // Ctrl+C: with unsaved changes the page asks, and a second one quits.
             if (!dirty() || askedToQuit_ || interrupts > 1) {
                 quitting_ = true;
@@ -181,6 +175,105 @@ std::optional<std::string> Studio::nextLine() {
             continue;
         }
         handle(message);
+    }
+}
+
+bool Studio::waitForMessage(std::string& message, int& interrupts) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait(lock, [&] { return !inbox_.empty() || interrupts_ > 0; });
+    interrupts = interrupts_;
+    interrupts_ = 0;
+    if (interrupts > 0)
+        return false;
+    message = std::move(inbox_.front());
+    inbox_.pop_front();
+    return true;
+}
+
+std::optional<hostapp::Answer>
+Studio::ask(const std::string& question, hostapp::Answer::Kind wanted, const std::string& initial) {
+    using Kind = hostapp::Answer::Kind;
+    // The question shows as a question, not again as an alert.
+    alertsShown_ = host_.user().alerts().size();
+    publish();
+    const char* kind = wanted == Kind::Yes    ? "yesno"
+                       : wanted == Kind::Ok   ? "okcancel"
+                       : wanted == Kind::Text ? "text"
+                                              : "folder";
+    const json request = {{"t", "ask"},
+                          {"text", question},
+                          {"kind", kind},
+                          {"initial", initial},
+                          {"folder", options_.folder}};
+    say(request);
+    for (;;) {
+        std::string message;
+        int interrupts = 0;
+        if (!waitForMessage(message, interrupts)) {
+            quitting_ = true; // Ctrl+C while a question is open ends the session
+            return std::nullopt;
+        }
+        json event = json::parse(message, nullptr, false);
+        const std::string type =
+            event.is_object() && event.contains("t") && event["t"].is_string() ? event["t"] : "";
+        if (type == "hello") {
+            publish();
+            say(request);
+            continue;
+        }
+        if (type == "list") {
+            try {
+                listFolder(event);
+            } catch (const json::exception&) {
+            }
+            continue;
+        }
+        if (type == "quit") {
+            quitting_ = true;
+            return std::nullopt;
+        }
+        if (type != "answer") {
+            errors_.push_back("answer the open question first");
+            publish();
+            continue;
+        }
+        const std::string said = event.value("answer", std::string());
+        const bool always =
+            event.contains("always") && event["always"].is_boolean() && event["always"].get<bool>();
+        const std::string text = event.contains("text") && event["text"].is_string()
+                                     ? event["text"].get<std::string>()
+                                     : std::string();
+        hostapp::Answer a;
+        std::string line;
+        if (said == "yes" || said == "no") {
+            a.kind = said == "yes" ? Kind::Yes : Kind::No;
+            a.always = always;
+            line = "answer " + said + (always ? "-always" : "");
+        } else if (said == "ok" || said == "cancel") {
+            a.kind = said == "ok" ? Kind::Ok : Kind::Cancel;
+            line = "answer " + said;
+        } else if (said == "text" && wanted == Kind::Text) {
+            a.kind = Kind::Text;
+            a.text = text;
+            line = "answer text " + ScriptRunner::Quote(text);
+        } else if (said == "folder" && wanted == Kind::Folder && PlainPath(text)) {
+            a.kind = Kind::Folder;
+            a.text = text;
+            line = "answer folder " + ScriptRunner::Quote(text);
+        } else {
+            errors_.push_back("that is no answer to the question");
+            say(request);
+            continue;
+        }
+        // A script queues the answer before the line that asks.
+        if (!running_.empty()) {
+            record_.insert(record_.begin() + static_cast<std::ptrdiff_t>(running_.back()), line);
+            ++running_.back();
+        } else {
+            record_.push_back(line);
+        }
+        writeRecord();
+        return a;
     }
 }
 
@@ -527,12 +620,22 @@ void Studio::publish() {
     }
     json doc = nullptr;
     if (d != nullptr) {
+        // The selected art by id; a live object, which has none, by its source's.
         json selected = json::array();
+        auto named = [&](hostapp::doc::ArtNode* a) {
+            if (a->s.name.empty())
+                return true;
+            selected.push_back(a->s.name);
+            return false;
+        };
         for (hostapp::doc::LayerNode* l : d->layers)
             hostapp::doc::Walk(l->group, false, [&](hostapp::doc::ArtNode* a) {
-                if (a->layer == nullptr && (a->s.attributes & kVtgArtSelected) != 0 &&
-                    !a->s.name.empty()) {
-                    selected.push_back(a->s.name);
+                if (a->layer != nullptr || (a->s.attributes & kVtgArtSelected) == 0)
+                    return true;
+                if (!a->s.name.empty())
+                    return named(a);
+                if (a->s.kind == kVtgArtPlugin && a->s.plugin.edit != nullptr) {
+                    hostapp::doc::Walk(a->s.plugin.edit, false, named);
                     return false;
                 }
                 return true;

@@ -49,6 +49,13 @@ private:
     };
 
     std::optional<std::string> nextLine();
+    // Waits for the page's next message; false when Ctrl+C came instead
+    // (`interrupts` tells how often).
+    bool waitForMessage(std::string& message, int& interrupts);
+    // The page answers a question of the plug-in; the answer goes into the
+    // record before the line that asked.
+    std::optional<hostapp::Answer> ask(const std::string& question, hostapp::Answer::Kind wanted,
+                                       const std::string& initial);
     void lineDone(bool ok, const std::string& reason);
     // Acts on one message of the page: user events queue their lines,
     // requests are answered at once.

@@ -92,6 +92,21 @@ try {
   await page.waitForFunction((n) => document.querySelectorAll('#canvas svg.page path').length > n, before);
   assert.equal(await doc.innerHTML(), applied, 'redo brings back the same drawing');
 
+  // Drag the live object by its source: the host moves it, the copies follow.
+  // A click on one of its copies selects the live object.
+  const at = await page.evaluate(() => {
+    const live = [...document.querySelectorAll('#canvas svg.page g')].find((g) => g.getAttributeNS('urn:vertigon:host', 'kind') === 'plugin');
+    const copy = [...live.querySelectorAll('path')].map((p) => p.getBoundingClientRect()).find((r) => r.width > 0);
+    return { x: copy.x + copy.width / 2, y: copy.y + copy.height / 2 };
+  });
+  await page.mouse.click(at.x, at.y);
+  await page.locator('#canvas .selection').waitFor();
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await page.mouse.move(at.x + 30, at.y + 15, { steps: 5 });
+  await page.mouse.up();
+  await page.waitForFunction((html) => document.querySelector('#canvas svg.page').innerHTML !== html, applied);
+
   // Save as a new file through the page's own file dialog.
   await page.keyboard.press('Control+Shift+S');
   const name = page.locator('.files .file-name');
@@ -107,6 +122,7 @@ try {
   assert.equal(await studio.ended, 0, 'the studio ends well');
 
   // The recorded script replays to the same bytes.
+  assert.match(readFileSync(join(work, 'session.vtg'), 'utf8'), /^move star -?\d/m, 'the drag moved the source');
   renameSync(join(work, 'saved.svg'), join(work, 'from-studio.svg'));
   const run = spawnSync(program, ['run', 'session.vtg'], { cwd: work, env, encoding: 'utf8' });
   assert.equal(run.status, 0, `vertigon run of the recording: ${run.stderr}`);

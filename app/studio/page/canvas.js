@@ -8,6 +8,7 @@ let shownText = '';
 let previewing = false;
 let view = { zoom: 1, x: 0, y: 0 };
 let selected = [];
+let liveSelected = []; // live objects picked on the page: the host selects art by id, and they have none
 let fitted = false;
 let placedByUser = false; // zoomed or panned: resizing keeps the view
 let onZoom = () => {};
@@ -70,6 +71,7 @@ export function settle() {
 
 export function setSelection(ids) {
   selected = ids.slice();
+  if (selected.length) liveSelected = [];
   drawSelection();
 }
 
@@ -115,32 +117,68 @@ function isLayer(el) {
   return el.localName === 'g' && [...el.attributes].some((a) => (a.localName === 'groupmode' && a.value === 'layer') || a.localName === 'layer');
 }
 
-// The selectable object under an element: the art placed in a layer.
-function unitOf(el) {
-  let unit = null;
-  for (let e = el; e && e !== svg; e = e.parentNode) {
-    if (e.parentNode && isLayer(e.parentNode) && !isLayer(e)) unit = e;
-  }
-  return unit && unit.id ? unit : null;
+const VTG = 'urn:vertigon:host';
+const isPlugin = (el) => el.getAttributeNS && el.getAttributeNS(VTG, 'kind') === 'plugin';
+
+// The art ids a unit stands for: its own, or for a live object (which has
+// none) those of its source art, which the host moves and regenerates from.
+function sourceIds(plugin) {
+  const edit = [...plugin.children].find((c) => c.getAttributeNS(VTG, 'part') === 'edit');
+  const ids = [];
+  const visit = (el) => { for (const c of el.children) { if (c.id) ids.push(c.id); else visit(c); } };
+  if (edit) visit(edit);
+  return ids;
 }
 
+function unitFrom(el) {
+  if (isPlugin(el)) { const ids = sourceIds(el); return ids.length ? { el, ids, live: true } : null; }
+  return el.id && el.localName !== 'title' ? { el, ids: [el.id] } : null;
+}
+
+// The selectable object under an element: the outermost live object or art
+// with an id below its layer.
+function unitOf(el) {
+  const chain = [];
+  for (let e = el; e && e !== svg && !isLayer(e); e = e.parentNode) chain.unshift(e);
+  for (const e of chain) { const unit = unitFrom(e); if (unit) return unit; }
+  return null;
+}
+
+// Every selectable object of the layers.
 function units() {
   if (!svg) return [];
-  return [...svg.querySelectorAll('g')].filter(isLayer).flatMap((l) => [...l.children].filter((c) => !isLayer(c) && c.id && c.localName !== 'title'));
+  const found = [];
+  const visit = (el) => {
+    for (const c of el.children) {
+      if (isLayer(c)) continue;
+      const unit = unitFrom(c);
+      if (unit) found.push(unit);
+      else visit(c);
+    }
+  };
+  for (const layer of [...svg.querySelectorAll('g')].filter(isLayer)) visit(layer);
+  return found;
 }
 
-function byId(id) {
-  return svg ? units().find((u) => u.id === id) : null;
+const isSelected = (unit) => (unit.live ? liveSelected.includes(unit.ids[0]) : unit.ids.some((id) => selected.includes(id)));
+
+// Selects `chosen` units (added to the selection when `add`): art through
+// the host, live objects on the page.
+function choose(chosen, add) {
+  const live = chosen.filter((u) => u.live).map((u) => u.ids[0]);
+  const ids = chosen.filter((u) => !u.live).flatMap((u) => u.ids);
+  liveSelected = add ? [...new Set([...liveSelected, ...live])] : live;
+  const wanted = add ? [...new Set([...selected, ...ids])] : ids;
+  if (wanted.length !== selected.length || wanted.some((id) => !selected.includes(id))) send({ t: 'select', ids: wanted });
+  drawSelection();
 }
 
 function drawSelection() {
   overlay.textContent = '';
   if (!svg) return;
   const base = host.getBoundingClientRect();
-  for (const id of selected) {
-    const unit = byId(id);
-    if (!unit) continue;
-    const r = unit.getBoundingClientRect();
+  for (const unit of units().filter(isSelected)) {
+    const r = unit.el.getBoundingClientRect();
     const box = document.createElement('div');
     box.className = 'selection';
     Object.assign(box.style, { left: `${r.left - base.left - 3}px`, top: `${r.top - base.top - 3}px`, width: `${r.width + 6}px`, height: `${r.height + 6}px` });
@@ -164,15 +202,15 @@ function pointerDown(e) {
   const unit = unitOf(document.elementFromPoint(e.clientX, e.clientY));
   let moved = false;
   const origin = userPoint(e);
-  const dragging = unit && (selected.includes(unit.id) || !e.shiftKey);
-  const moving = dragging ? (selected.includes(unit.id) ? selected.map(byId).filter(Boolean) : [unit]) : [];
+  const dragging = unit && (isSelected(unit) || !e.shiftKey);
+  const moving = dragging ? (isSelected(unit) ? units().filter(isSelected) : [unit]) : [];
   host.setPointerCapture(e.pointerId);
   const move = (ev) => {
     if (!moved && Math.hypot(ev.clientX - start.x, ev.clientY - start.y) < 4) return;
     moved = true;
     if (dragging) {
       const p = userPoint(ev);
-      for (const u of moving) u.style.translate = `${p.x - origin.x}px ${p.y - origin.y}px`;
+      for (const u of moving) u.el.style.translate = `${p.x - origin.x}px ${p.y - origin.y}px`;
       drawSelection();
     } else {
       const x0 = Math.min(start.x, ev.clientX) - base.left, y0 = Math.min(start.y, ev.clientY) - base.top;
@@ -187,14 +225,14 @@ function pointerDown(e) {
     if (dragging) {
       previewing = true;
       const p = userPoint(ev);
-      const ids = moving.map((u) => u.id);
-      if (!selected.includes(unit.id)) send({ t: 'select', ids });
+      const ids = moving.flatMap((u) => u.ids);
+      if (!isSelected(unit)) choose([unit], false);
       // Document points grow upward.
       send({ t: 'move', ids, dx: round(p.x - origin.x), dy: round(origin.y - p.y) });
     } else {
       const r = { l: Math.min(start.x, ev.clientX), t: Math.min(start.y, ev.clientY), r: Math.max(start.x, ev.clientX), b: Math.max(start.y, ev.clientY) };
-      const hit = units().filter((u) => { const b = u.getBoundingClientRect(); return b.right >= r.l && b.left <= r.r && b.bottom >= r.t && b.top <= r.b; }).map((u) => u.id);
-      send({ t: 'select', ids: e.shiftKey ? [...new Set([...selected, ...hit])] : hit });
+      const hit = units().filter((u) => { const b = u.el.getBoundingClientRect(); return b.right >= r.l && b.left <= r.r && b.bottom >= r.t && b.top <= r.b; });
+      choose(hit, e.shiftKey);
     }
   };
   host.addEventListener('pointermove', move);
@@ -207,12 +245,17 @@ function round(v) {
 
 function click(unit, shift) {
   if (!unit) {
-    if (!shift && selected.length) send({ t: 'select', ids: [] });
-    else if (!shift) onNote('Nothing here to select');
+    if (!shift) choose([], false);
     return;
   }
-  if (shift) send({ t: 'select', ids: selected.includes(unit.id) ? selected.filter((id) => id !== unit.id) : [...selected, unit.id] });
-  else send({ t: 'select', ids: [unit.id] });
+  if (shift && isSelected(unit)) {
+    liveSelected = liveSelected.filter((id) => id !== unit.ids[0]);
+    const rest = selected.filter((id) => !unit.ids.includes(id));
+    if (rest.length !== selected.length) send({ t: 'select', ids: rest });
+    drawSelection();
+  } else {
+    choose([unit], shift);
+  }
 }
 
 function pan(e, start) {

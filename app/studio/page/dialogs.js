@@ -38,18 +38,45 @@ export function showModal(tree, element) {
 }
 
 // A message box; resolves to the index of the button chosen (Escape: the last).
-export function message(text, buttons = ['OK'], title = 'VERTiGON') {
+export async function message(text, buttons = ['OK'], title = 'VERTiGON') {
+  return (await question(text, buttons, { title })).index;
+}
+
+// A question: buttons, and on request a check box (`check`: its label) or a
+// text field (`input`: its first text). Resolves to {index, checked, value}.
+export function question(text, buttons, { title = 'VERTiGON', check = '', input = null } = {}) {
   return new Promise((resolve) => {
     const { shade, box } = frame(title, 'message');
     const p = document.createElement('p');
     p.className = 'message-text';
     p.textContent = text;
+    box.append(p);
+    let field = null, tick = null;
+    if (input !== null) {
+      field = document.createElement('input');
+      field.type = 'text';
+      field.className = 'file-name';
+      field.value = input;
+      box.append(field);
+    }
+    if (check) {
+      const row = document.createElement('label');
+      row.className = 'check-row';
+      tick = document.createElement('input');
+      tick.type = 'checkbox';
+      row.append(tick, document.createTextNode(` ${check}`));
+      box.append(row);
+    }
     const row = document.createElement('div');
     row.className = 'buttons';
-    const finish = (i) => { shade.remove(); document.removeEventListener('keydown', key, true); resolve(i); };
+    const finish = (index) => {
+      shade.remove();
+      document.removeEventListener('keydown', key, true);
+      resolve({ index, checked: !!(tick && tick.checked), value: field ? field.value : '' });
+    };
     const key = (e) => {
       if (e.key === 'Escape') { e.stopPropagation(); finish(buttons.length - 1); }
-      if (e.key === 'Enter') { e.stopPropagation(); finish(0); }
+      if (e.key === 'Enter') { e.preventDefault(); e.stopPropagation(); finish(0); }
     };
     buttons.forEach((b, i) => {
       const button = document.createElement('button');
@@ -58,9 +85,9 @@ export function message(text, buttons = ['OK'], title = 'VERTiGON') {
       button.addEventListener('click', () => finish(i));
       row.append(button);
     });
-    box.append(p, row);
+    box.append(row);
     document.addEventListener('keydown', key, true);
-    row.firstChild.focus();
+    (field || row.firstChild).focus();
   });
 }
 
@@ -81,10 +108,11 @@ function list(path) {
 }
 
 // The file dialog: resolves to the chosen file's path, or null.
-// `mode` is 'open' or 'save'; `start` the folder (or file) it starts at.
+// `mode` is 'open', 'save' or 'folder'; `start` the folder it starts at.
 export function chooseFile(mode, start, name = '') {
   return new Promise((resolve) => {
-    const { shade, box } = frame(mode === 'open' ? 'Open a document' : 'Save the document as', 'files');
+    const titles = { open: 'Open a document', save: 'Save the document as', folder: 'Choose a folder' };
+    const { shade, box } = frame(titles[mode], 'files');
     const where = document.createElement('div');
     where.className = 'where';
     const entries = document.createElement('div');
@@ -99,11 +127,12 @@ export function chooseFile(mode, start, name = '') {
     row.className = 'buttons';
     const ok = document.createElement('button');
     ok.className = 'primary';
-    ok.textContent = mode === 'open' ? 'Open' : 'Save';
+    ok.textContent = { open: 'Open', save: 'Save', folder: 'Choose' }[mode];
     const cancel = document.createElement('button');
     cancel.textContent = 'Cancel';
     row.append(ok, cancel);
     box.append(where, entries, field, row);
+    field.hidden = mode === 'folder';
     let folder = '';
     const finish = (path) => { shade.remove(); resolve(path); };
     const go = async (path) => {
@@ -129,6 +158,7 @@ export function chooseFile(mode, start, name = '') {
       }
     };
     const accept = () => {
+      if (mode === 'folder') { finish(folder); return; }
       let n = field.value.trim();
       if (!n || n.includes('/')) { field.focus(); return; }
       if (!/\.svg$/i.test(n)) n += '.svg';

@@ -176,6 +176,25 @@ on('state', (s) => {
   showAlerts(s.alerts || []);
 });
 
+// A question of the plug-in: the host waits for the answer.
+on('ask', async (q) => {
+  const answer = (a) => send({ t: 'answer', ...a });
+  if (q.kind === 'folder') {
+    const path = await dialogs.chooseFile('folder', q.folder);
+    return answer(path ? { answer: 'folder', text: path } : { answer: 'cancel' });
+  }
+  if (q.kind === 'text') {
+    const r = await dialogs.question(q.text, ['OK', 'Cancel'], { input: q.initial || '' });
+    return answer(r.index === 0 ? { answer: 'text', text: r.value } : { answer: 'cancel' });
+  }
+  if (q.kind === 'okcancel') {
+    const r = await dialogs.question(q.text, ['OK', 'Cancel'], { check: 'Don’t show this again' });
+    return answer(r.checked ? { answer: r.index === 0 ? 'yes' : 'no', always: true } : { answer: r.index === 0 ? 'ok' : 'cancel' });
+  }
+  const r = await dialogs.question(q.text, ['Yes', 'No']);
+  return answer({ answer: r.index === 0 ? 'yes' : 'no' });
+});
+
 on('ask-quit', async () => {
   const answer = await dialogs.message('The studio was asked to quit, and the document has unsaved changes.', ['Save and quit', 'Quit without saving', 'Keep working'], 'Quit');
   if (answer === 2) return;
