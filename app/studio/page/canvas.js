@@ -13,11 +13,13 @@ let fitted = false;
 let placedByUser = false; // zoomed or panned: resizing keeps the view
 let onZoom = () => {};
 let onNote = () => {};
+let onCount = () => {};
 
 export function init(element, callbacks) {
   host = element;
   onZoom = callbacks.zoom;
   onNote = callbacks.note;
+  onCount = callbacks.count || onCount;
   stage = document.createElement('div');
   stage.className = 'stage';
   overlay = document.createElement('div');
@@ -81,14 +83,24 @@ function apply() {
   drawSelection();
 }
 
+// Fits the page and the art beyond it into the canvas.
 export function fit() {
   if (!svg) return;
-  const w = +svg.getAttribute('width'), h = +svg.getAttribute('height');
+  const box = svg.viewBox.baseVal;
+  const vx = box && box.width ? box.x : 0, vy = box && box.width ? box.y : 0;
+  let x0 = 0, y0 = 0, x1 = +svg.getAttribute('width'), y1 = +svg.getAttribute('height');
+  try {
+    const art = svg.getBBox();
+    if (art.width > 0 && art.height > 0) {
+      x0 = Math.min(x0, art.x - vx); y0 = Math.min(y0, art.y - vy);
+      x1 = Math.max(x1, art.x - vx + art.width); y1 = Math.max(y1, art.y - vy + art.height);
+    }
+  } catch { /* not laid out yet */ }
   const r = host.getBoundingClientRect();
   if (r.width < 10 || r.height < 10) return;
-  view.zoom = Math.min((r.width - 48) / w, (r.height - 48) / h);
-  view.x = (r.width - w * view.zoom) / 2;
-  view.y = (r.height - h * view.zoom) / 2;
+  view.zoom = Math.min((r.width - 48) / (x1 - x0), (r.height - 48) / (y1 - y0));
+  view.x = (r.width - (x1 - x0) * view.zoom) / 2 - x0 * view.zoom;
+  view.y = (r.height - (y1 - y0) * view.zoom) / 2 - y0 * view.zoom;
   fitted = true;
   placedByUser = false;
   apply();
@@ -176,6 +188,7 @@ function choose(chosen, add) {
 function drawSelection() {
   overlay.textContent = '';
   if (!svg) return;
+  onCount(units().filter(isSelected).length);
   const base = host.getBoundingClientRect();
   for (const unit of units().filter(isSelected)) {
     const r = unit.el.getBoundingClientRect();
@@ -246,6 +259,7 @@ function round(v) {
 function click(unit, shift) {
   if (!unit) {
     if (!shift) choose([], false);
+    else onNote('Nothing here to select');
     return;
   }
   if (shift && isSelected(unit)) {

@@ -171,7 +171,7 @@ on('state', (s) => {
   windows.finish();
   drawPopup(s.popup);
   if (s.errors && s.errors.length) note(s.errors[s.errors.length - 1]);
-  else note(doc ? `${doc.selected.length} selected${s.recording ? ' · recording' : ''}` : 'Open a document with File ▸ Open');
+  else if (!doc) note('Open a document with File ▸ Open');
   document.body.classList.toggle('busy-modal', !!s.modal);
   showAlerts(s.alerts || []);
 });
@@ -229,7 +229,11 @@ document.addEventListener('keydown', (e) => {
   }
 });
 
-canvas.init($('canvas'), { zoom: (z) => { $('zoom').textContent = `${Math.round(z * 100)}%`; }, note });
+canvas.init($('canvas'), {
+  zoom: (z) => { $('zoom').textContent = `${Math.round(z * 100)}%`; },
+  note,
+  count: (n) => note(`${n ? `${n} selected` : 'Nothing selected'}${state.recording ? ' · recording' : ''}`),
+});
 menus.init($('menus'));
 $('zoom-in').addEventListener('click', () => canvas.zoomBy(1.25));
 $('zoom-out').addEventListener('click', () => canvas.zoomBy(0.8));
