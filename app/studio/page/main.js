@@ -5,6 +5,7 @@ import * as canvas from './canvas.js';
 import * as menus from './menus.js';
 import * as windows from './windows.js';
 import * as dialogs from './dialogs.js';
+import * as panels from './panels.js';
 
 const $ = (id) => document.getElementById(id);
 let state = { doc: null, menus: [] };
@@ -94,48 +95,6 @@ function drawMenus() {
   ]);
 }
 
-// --- panels -------------------------------------------------------------------
-const cards = new Map();
-
-function drawPanels(panels) {
-  const dock = $('dock');
-  const names = new Set();
-  for (const panel of panels) {
-    names.add(panel.name);
-    let card = cards.get(panel.name);
-    if (!card) {
-      card = document.createElement('section');
-      card.className = 'panel';
-      card.dataset.panel = panel.name;
-      const head = document.createElement('header');
-      const title = document.createElement('h2');
-      const more = document.createElement('button');
-      more.className = 'flyout';
-      more.title = 'Panel menu';
-      more.textContent = '☰';
-      more.addEventListener('click', () => {
-        const r = more.getBoundingClientRect();
-        const items = (card.flyout || []).map((item, i) => ({ ...item, item: i + 1 }));
-        menus.popup(items, r.left, r.bottom + 2, (item) => { if (item) send({ t: 'flyout', panel: panel.name, item: item.item }); });
-      });
-      head.append(title, more);
-      const body = document.createElement('div');
-      body.className = 'panel-body';
-      card.append(head, body);
-      dock.append(card);
-      cards.set(panel.name, card);
-    }
-    card.flyout = panel.flyout;
-    card.querySelector('h2').textContent = panel.title;
-    card.querySelector('.flyout').hidden = !panel.flyout.length;
-    const body = card.querySelector('.panel-body');
-    const element = windows.drawTree(panel.window);
-    if (body.firstChild !== element) { body.textContent = ''; body.append(element); }
-  }
-  for (const [name, card] of cards) if (!names.has(name)) { card.remove(); cards.delete(name); }
-  $('workspace').classList.toggle('docked', cards.size > 0);
-}
-
 // --- host state ------------------------------------------------------------------
 async function showAlerts(alerts) {
   for (const text of alerts) await dialogs.message(text);
@@ -166,7 +125,7 @@ on('state', (s) => {
   document.title = doc ? `${baseName(doc.path)}${doc.dirty ? ' •' : ''} — VERTiGON studio` : 'VERTiGON studio';
   if (s.menus) drawMenus();
   windows.begin();
-  drawPanels(s.panels || []);
+  $('workspace').classList.toggle('docked', panels.draw($('dock'), s.panels || []) > 0);
   dialogs.showModal(s.modal, s.modal ? windows.drawTree(s.modal) : null);
   windows.finish();
   drawPopup(s.popup);
