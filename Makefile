@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 # Debian packages the build needs (inkscape and xvfb: the test that runs Inkscape).
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev zlib1g-dev libfmt-dev lib2geom-dev libboost-dev \
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev python3 libpng-dev librsvg2-bin \
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev python3 libpng-dev librsvg2-bin \
   inkscape xvfb xauth
 
 .PHONY: all deps configure build test demo install install-inkscape package pictures clean format fuzz-long

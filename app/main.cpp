@@ -25,6 +25,7 @@
 #include "app/progress.hpp"
 #include "app/script.hpp"
 #include "app/settings.hpp"
+#include "app/studio/studio_main.hpp"
 #include "app/tools_app.hpp"
 #include "host/code_text.hpp"
 #include "host/effects/live_effects.hpp"
@@ -446,6 +447,17 @@ int Run(int argc, char** argv) {
     auto* demo = cli.add_subcommand("demo", "the gallery of every feature on built-in sample art");
     demo->add_option("--out", c.demoOut, "the gallery's folder")->capture_default_str();
 
+    app::studio::StudioCommand studioCommand;
+    auto* studio = cli.add_subcommand(
+        "studio", "edit a document in the browser with the plug-in's menus, panels and dialogs");
+    studio->add_option("FILE", studioCommand.file, "the SVG document to open");
+    studio->add_option("--port", studioCommand.port, "the port on 127.0.0.1 (default: a free one)")
+        ->check(CLI::Range(0, 65535));
+    studio->add_flag("--no-browser", studioCommand.noBrowser,
+                     "only print the page's address, do not open the browser");
+    studio->add_option("--record", studioCommand.record,
+                       "record what you do as a script for vertigon run");
+
     std::string helpFor;
     auto* help = cli.add_subcommand("help", "a command's options");
     help->add_option("COMMAND", helpFor, "the command");
@@ -517,6 +529,20 @@ int Run(int argc, char** argv) {
     }
     if (features->parsed())
         return ListFeatures(c.listed);
+    if (studio->parsed()) {
+        // The user's own settings and presets; "run --user-settings" replays a recording alike.
+        if (std::string why = app::UseUserProfile(quiet); !why.empty())
+            return Fail(why);
+        hostapp::Host host;
+        host.setVerbose(verbose);
+        if (auto error = StartPlugin(host, pluginPath); !error.empty())
+            return Fail(error);
+        std::string why;
+        const int status =
+            app::studio::RunStudio(host, studioCommand, PluginFolder() + "/studio", why);
+        host.shutdown();
+        return why.empty() ? status : Fail("studio: " + why);
+    }
     for (CLI::App* command : {convert, update, apply, drag})
         if (command->parsed())
             if (std::string why = c.read(command->get_name(), quiet); !why.empty())

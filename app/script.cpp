@@ -36,7 +36,46 @@ bool ScriptRunner::run(std::istream& in) {
     return !failed_;
 }
 
+void ScriptRunner::serve(LineSource source, LineDone done) {
+    source_ = std::move(source);
+    done_ = std::move(done);
+    quit_ = false;
+    platform::ClearModalError();
+    platform::SetInputSource([this] { return step(); });
+    while (step()) {
+    }
+    platform::SetInputSource(nullptr);
+    source_ = nullptr;
+    done_ = nullptr;
+}
+
+std::string ScriptRunner::Quote(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
 bool ScriptRunner::step() {
+    if (source_) {
+        if (quit_)
+            return false;
+        std::optional<std::string> line = source_();
+        if (!line)
+            return false;
+        std::vector<std::string> words;
+        std::string reason;
+        const bool ok =
+            SplitWords(*line, words, reason) && (words.empty() || execute(words, reason));
+        done_(ok, reason);
+        return true;
+    }
     if (failed_ || quit_ || next_ >= lines_.size())
         return false;
     std::size_t number = ++next_;

@@ -2,7 +2,9 @@
 // line, run against the host with the plug-in loaded.
 #pragma once
 
+#include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,17 @@ public:
     bool run(std::istream& in);
     const std::string& error() const { return error_; }
 
+    // An interactive session: lines come one at a time from `source` (which
+    // may wait for them) until it returns nothing or a line quits. A failing
+    // line does not end the session: `done` hears of every line's outcome,
+    // innermost first when a line runs a modal dialog that reads further lines.
+    using LineSource = std::function<std::optional<std::string>()>;
+    using LineDone = std::function<void(bool ok, const std::string& reason)>;
+    void serve(LineSource source, LineDone done);
+
+    // A text as a quoted script word that reads back as `text`.
+    static std::string Quote(const std::string& text);
+
 private:
     // Runs one command; false with a reason on failure.
     bool execute(const std::vector<std::string>& words, std::string& reason);
@@ -58,6 +71,8 @@ private:
     std::size_t next_ = 0;
     bool failed_ = false;
     std::string panel_; // the named window addressed by "panel"
+    LineSource source_; // set while serving
+    LineDone done_;
 };
 
 } // namespace app

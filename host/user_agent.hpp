@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,22 @@ public:
     std::optional<Answer> take();
     std::size_t pending() const { return answers_.size(); }
 
+    // An interactive user (the studio's page) answers the questions no
+    // queued answer is left for. The asker gets the question and the kind
+    // of answer it wants: Yes (yes or no), Ok (OK or cancel, "don't show
+    // again" allowed), Text (a name or cancel, `initial` proposed), Folder
+    // (a folder or cancel); nullopt leaves the question to its default button.
+    using Asker = std::function<std::optional<Answer>(
+        const std::string& question, Answer::Kind wanted, const std::string& initial)>;
+    void setAsker(Asker asker) { asker_ = std::move(asker); }
+    // Queues the asker's answer when no answer is queued and there is an asker.
+    void askIfNone(const std::string& question, Answer::Kind wanted,
+                   const std::string& initial = {}) {
+        if (answers_.empty() && asker_)
+            if (std::optional<Answer> a = asker_(question, wanted, initial))
+                answers_.push_back(std::move(*a));
+    }
+
     const std::vector<std::string>& alerts() const { return alerts_; }
     std::optional<std::string> lastAlert() const {
         if (alerts_.empty())
@@ -60,6 +77,7 @@ public:
 private:
     std::vector<std::string> alerts_;
     std::deque<Answer> answers_;
+    Asker asker_;
     bool echo_ = true;
     std::size_t errorAlerts_ = 0;
 };

@@ -18,7 +18,7 @@ endif()
 vtg_verbatim("${overview}" OVERVIEW)
 
 set(COMMANDS "")
-foreach(command run convert update apply drag features demo)
+foreach(command run convert update apply drag features demo studio)
   execute_process(COMMAND ${PROGRAM} help ${command} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} help ${command} failed")

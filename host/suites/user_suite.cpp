@@ -1,6 +1,6 @@
 // The user suite of a headless host: every alert and question is recorded
-// and printed; questions take the answer the script queued, else their
-// default button.
+// and printed; questions take the answer the script queued, else the
+// interactive user's (the studio's page), else their default button.
 #include "host/api/vtg_user_suite.h"
 #include "host/host.hpp"
 #include "host/preferences.hpp"
@@ -46,6 +46,7 @@ ErrorCode YesNoAlert(const char* text, int32_t* answer) {
     if (text == nullptr || answer == nullptr || U() == nullptr)
         return kBadParameterErr;
     U()->alert(text);
+    U()->askIfNone(text, Answer::Kind::Yes);
     *answer = TakeYesNo(*U()).value_or(true) ? 1 : 0; // the default button is Yes
     return kNoErr;
 }
@@ -62,6 +63,7 @@ ErrorCode ConfirmSuppressible(const char* text, const char* key, int32_t* answer
         }
     }
     U()->alert(text);
+    U()->askIfNone(text, Answer::Kind::Ok);
     bool always = false;
     const bool yes = TakeYesNo(*U(), &always).value_or(true); // the default button is OK
     *answer = yes ? 1 : 0;
@@ -75,6 +77,7 @@ ErrorCode PromptName(const char* title, const char* initial, char* buffer, size_
         return kBadParameterErr;
     U()->alert(title != nullptr ? title : "");
     std::string name = initial != nullptr ? initial : "";
+    U()->askIfNone(title != nullptr ? title : "", Answer::Kind::Text, name);
     if (U()->pending() != 0) {
         auto a = U()->take();
         if (a->kind == Answer::Kind::Cancel || a->kind == Answer::Kind::No)
@@ -90,6 +93,7 @@ ErrorCode ChooseFolder(const char* title, char* buffer, size_t size) {
     if (buffer == nullptr || U() == nullptr)
         return kBadParameterErr;
     U()->alert(title != nullptr ? title : "");
+    U()->askIfNone(title != nullptr ? title : "", Answer::Kind::Folder);
     if (U()->pending() == 0)
         return kCancelledErr; // the default button of a folder chooser is Cancel
     auto a = U()->take();

@@ -36,7 +36,8 @@ program="$prefix/bin/vertigon"
 [ -x "$program" ] || { fail "no program in $prefix/bin"; exit 1; }
 for f in lib/vertigon/vertigon_plugin.so lib/vertigon/libvtg_platform.so lib/vertigon/vertigon_features.txt \
     lib/vertigon/VERTiGON6_Help/index.html lib/vertigon/VERTiGON6_Default_Settings/VERTiGON4_PST_Circle.txt \
-    lib/vertigon/resources/IDTOFILE share/man/man1/vertigon.1 share/bash-completion/completions/vertigon \
+    lib/vertigon/resources/IDTOFILE lib/vertigon/studio/index.html lib/vertigon/studio/main.js \
+    share/man/man1/vertigon.1 share/bash-completion/completions/vertigon \
     share/inkscape/extensions/vertigon_inkscape.py share/inkscape/extensions/vertigon_live-circle.inx; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
