@@ -52,7 +52,7 @@ foreach(kind IN LISTS import_cases)
   file(WRITE ${WORK}/${kind}.vtg
     "new\nmenu VERTiGON6_05\npanel live\nflyout live 3\nanswer folder ${pack}\nclick 1710\n"
     "click 1708\n")
-  run(import_${kind} rc err ARGS run ${WORK}/${kind}.vtg)
+  run(import_${kind} rc err ARGS run --user-settings ${WORK}/${kind}.vtg)
   expect(import_${kind} "${rc}" "${err}" 0 "alert: [^\n]*${alert}")
 endforeach()
 
@@ -63,10 +63,10 @@ endforeach()
 file(WRITE ${WORK}/add.vtg
   "open ${SOURCE}/examples/star.svg\nmenu VERTiGON6_05\npanel live\nflyout live 3\n"
   "answer text \"one\"\nclick 1711\nclick 1708\n")
-run(add_full rc err ARGS run ${WORK}/add.vtg)
+run(add_full rc err ARGS run --user-settings ${WORK}/add.vtg)
 expect(add_seed "${rc}" "${err}" 0 "")
 file(READ ${WORK}/add_full_profile/VERTiGON6\ User\ Settings/VERTiGON4_PST_Circle.txt before)
-run(add_full rc err ARGS run ${WORK}/add.vtg ENV VTG_FAIL_WRITE=1)
+run(add_full rc err ARGS run --user-settings ${WORK}/add.vtg ENV VTG_FAIL_WRITE=1)
 expect(add_full "${rc}" "${err}" 1
   "alert: プリセットファイルに書き込めませんでした。[^\n]*No space left on device.*add\\.vtg:6: [^\n]*No space left on device")
 file(READ ${WORK}/add_full_profile/VERTiGON6\ User\ Settings/VERTiGON4_PST_Circle.txt after)
