@@ -569,8 +569,14 @@ int Run(int argc, char** argv) {
         if (!error.empty())
             return Fail("demo: " + error);
         app::ProgressEnd();
-        if (!quiet)
-            std::printf("wrote %s/index.html with %zu pictures\n", c.demoOut.c_str(), made.size());
+        if (!quiet) {
+            std::error_code ec;
+            std::string index = c.demoOut + "/index.html";
+            if (auto full = std::filesystem::absolute(index, ec); !ec)
+                index = full.lexically_normal().string();
+            std::printf("wrote %s with %zu pictures\nopen it in a browser: xdg-open %s\n",
+                        index.c_str(), made.size(), index.c_str());
+        }
         return 0;
     });
 }
