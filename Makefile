@@ -1,28 +1,40 @@
 # The user's door: make demo, make test.
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
-# Debian packages the build needs (inkscape and xvfb: the test that runs Inkscape).
-PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev zlib1g-dev libfmt-dev lib2geom-dev libboost-dev \
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev python3 libpng-dev librsvg2-bin \
-  inkscape xvfb xauth
+# Debian packages the program needs to build (the test framework too: the
+# configuration reads it), and those only the tests and benchmarks use
+# (inkscape and xvfb: the test that runs Inkscape).
+BUILD_PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libpugixml-dev zlib1g-dev \
+  libfmt-dev lib2geom-dev libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev
+TEST_PACKAGES := libbenchmark-dev python3 libpng-dev librsvg2-bin inkscape xvfb xauth
+PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: all deps configure build test demo install install-inkscape package pictures clean format fuzz-long
+.PHONY: all deps deps-build configure build test demo install install-inkscape package pictures clean format fuzz-long
 
 all: build
 
+# $(call install-missing,PACKAGES): installs those not installed (as root),
+# or names them.
+define install-missing
+@missing=""; \
+for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" -eq 0 ]; then \
+    echo "installing:$$missing"; \
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+  else \
+    echo "missing Debian packages:$$missing"; \
+    echo "run as root: apt-get install$$missing   (or: sudo make deps)"; \
+    exit 1; \
+  fi; \
+fi
+endef
+
 deps:
-	@missing=""; \
-	for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" -eq 0 ]; then \
-	    echo "installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	  else \
-	    echo "missing Debian packages:$$missing"; \
-	    echo "run as root: apt-get install$$missing   (or: sudo make deps)"; \
-	    exit 1; \
-	  fi; \
-	fi
+	$(call install-missing,$(PACKAGES))
+
+deps-build:
+	$(call install-missing,$(BUILD_PACKAGES))
 
 $(BUILD_DIR)/build.ninja:
 	cmake --preset $(PRESET)
@@ -35,7 +47,11 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j2
 
-demo: build
+# The program, its plug-in and what they read, nothing of the tests (a few
+# minutes on two cores); then the gallery of every feature.
+demo: deps-build $(BUILD_DIR)/build.ninja
+	@echo "building the program and the plug-in (the tests are built by make test)"
+	cmake --build --preset $(PRESET) --target vertigon-demo
 	$(BUILD_DIR)/bin/vertigon demo --out out/gallery
 
 # Installs into PREFIX (default /usr/local; as root, or PREFIX=$$HOME/.local).

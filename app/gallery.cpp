@@ -23,6 +23,7 @@
 #include "host/filters/filters.hpp"
 #include "host/live_updates.hpp"
 #include "host/svg/svg.hpp"
+#include "host/user_agent.hpp"
 #include "platform/file_write.hpp"
 #include "platform/input.hpp"
 #include "platform/resources.hpp"
@@ -1208,6 +1209,16 @@ std::string WriteGallery(hostapp::Host& host, const std::string& folder,
         for (const std::string& sample : f.samples)
             if (std::find(sources.begin(), sources.end(), sample) == sources.end())
                 sources.push_back(sample);
+    // The questions the features ask on the way are answered here, and the
+    // alerts they show are expected: kept, not printed. A picture that fails
+    // names the last alert shown while it was made.
+    hostapp::UserAgent& user = host.user();
+    struct EchoOff {
+        hostapp::UserAgent& user;
+        const bool was = user.echo();
+        ~EchoOff() { user.setEcho(was); }
+    } echoOff{user};
+    user.setEcho(false);
     for (const std::string& sample : sources) {
         Document* d = MakeSampleDocument(host, sample);
         std::string why = WritePicture(*d, folder + "/source_" + sample + ".svg");
@@ -1244,9 +1255,12 @@ std::string WriteGallery(hostapp::Host& host, const std::string& folder,
                 html += "<div class=\"row\">" + caption;
             for (const std::string& sample : samples) {
                 Document* d = MakeSampleDocument(host, sample);
+                const std::size_t alertsBefore = user.alerts().size();
                 std::string why = f.make(host, s, f.feature);
                 if (!why.empty()) {
                     host.docs().close(d);
+                    if (user.alerts().size() > alertsBefore)
+                        why += " (alert: " + hostapp::EscapeAlertText(user.alerts().back()) + ")";
                     return f.feature + " (" + s.caption + ", " + sample + "): " + why;
                 }
                 const std::string name =

@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +63,13 @@ std::string DefaultPluginPath() {
 }
 
 using app::Fail;
+
+// A usage error: one line in the program's words, exit 2.
+int Usage(const std::string& reason) {
+    app::ProgressEnd();
+    std::fprintf(stderr, "vertigon: %s\n", reason.c_str());
+    return 2;
+}
 
 // Failure injection for tests.
 // VTG_FAIL_ALLOC: a number n makes the n-th allocation or resize of a host
@@ -222,7 +231,7 @@ int ListFeatures(const std::string& feature) {
     }
     std::size_t start = text.rfind(feature + "  ", 0) == 0 ? 0 : text.find("\n" + feature + "  ");
     if (start == std::string::npos)
-        return Fail("unknown feature \"" + feature + "\" (see vertigon features)");
+        return Usage("features: unknown feature \"" + feature + "\" (see vertigon features)");
     if (start != 0)
         ++start;
     std::size_t end = text.find("\n\n", start);
@@ -351,6 +360,111 @@ bool ListedFeature(const std::string& feature) {
     return false;
 }
 
+// The features a command takes, one a line with its title, as the listing
+// names them ("features" marks each with its command).
+std::string FeaturesOf(const std::string& command) {
+    std::ifstream in(PluginFolder() + "/vertigon_features.txt", std::ios::binary);
+    if (!in)
+        return {};
+    std::string out, line;
+    bool sectionStart = true;
+    while (std::getline(in, line)) {
+        const bool first = sectionStart;
+        sectionStart = line.empty();
+        const std::size_t name = line.find("  ");
+        const std::size_t details = line.find("  (");
+        if (!first || name == std::string::npos || name == 0 || details == std::string::npos ||
+            FeatureCommand(line.substr(0, name)) != "[vertigon " + command + "]")
+            continue;
+        std::string feature = line.substr(0, name);
+        feature.resize(std::max<std::size_t>(feature.size(), 18), ' ');
+        out += "  " + feature + "  " + line.substr(name + 2, details - name - 2) + "\n";
+    }
+    return out;
+}
+
+// What a command's help says before its options: the features it takes.
+std::string FeatureFooter(const std::string& command, const std::string& what) {
+    const std::string list = FeaturesOf(command);
+    if (list.empty())
+        return {};
+    return what + " (vertigon features NAME for the fields of one):\n" + list;
+}
+
+// The first sentence of an option's description: what it names, in words.
+std::string InWords(const CLI::Option& option) {
+    std::string words = option.get_description();
+    for (const char* end : {" (", ": "})
+        if (std::size_t cut = words.find(end); cut != std::string::npos)
+            words.resize(cut);
+    return words;
+}
+
+// A word of the command line that is an option neither the program nor
+// `command` knows, or an empty text. Negative numbers are values.
+std::string UnknownOption(const CLI::App& cli, const CLI::App* command, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--")
+            break;
+        if (word.size() < 2 || word[0] != '-' ||
+            std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.')
+            continue;
+        const std::string name =
+            word[1] == '-' ? word.substr(0, word.find('=')) : word.substr(0, 2);
+        bool known = false;
+        for (const CLI::App* app : {&cli, command})
+            if (app != nullptr)
+                for (const CLI::Option* option : app->get_options())
+                    known = known || option->check_name(name);
+        if (!known)
+            return name;
+    }
+    return {};
+}
+
+// CLI11's account of a usage error in the program's own words.
+std::string UsageMessage(const CLI::App& cli, const CLI::App* command, const CLI::ParseError& e,
+                         int argc, char** argv) {
+    const std::string prefix = command ? command->get_name() + ": " : std::string();
+    const std::string see =
+        command ? " (see vertigon " + command->get_name() + " --help)" : " (see vertigon --help)";
+    if (std::string option = UnknownOption(cli, command, argc, argv); !option.empty())
+        return prefix + "unknown option " + option + see;
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+        if (command == nullptr)
+            return "no command given" + see;
+        for (const CLI::Option* option : command->get_options())
+            if (option->get_required() && option->count() == 0) {
+                if (option->get_positional())
+                    return prefix + "name " + InWords(*option) + see;
+                return prefix + option->get_name() + " is missing: " + InWords(*option) + see;
+            }
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        // CLI11 names them last first: in the order typed.
+        std::string words;
+        for (int i = 1; i < argc; ++i)
+            if ((" " + what + " ").find(std::string(" ") + argv[i] + " ") != std::string::npos)
+                words += (words.empty() ? "" : " ") + std::string(argv[i]);
+        return prefix + "too many arguments: " + words + see;
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        for (const CLI::App* app : {command, &cli})
+            if (app != nullptr)
+                for (const CLI::Option* option : app->get_options())
+                    if (option->get_type_size() > 0 && option->count() == 0 &&
+                        what.starts_with(option->get_name() + ":"))
+                        return prefix + option->get_name() + " needs a value" + see;
+    }
+    // Anything else: CLI11's text, as a line of ours.
+    std::string line = what;
+    if (!line.empty())
+        line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+    return prefix + line + see;
+}
+
 int Run(int argc, char** argv) {
     // Help pages open in the user's browser, except in CI or when asked not to
     // (then the request is only recorded).
@@ -364,7 +478,7 @@ int Run(int argc, char** argv) {
                  "applied to SVG files.\nA file name \"-\" reads standard input or writes "
                  "standard output.",
                  "vertigon"};
-    cli.set_version_flag("--version", std::string("vertigon ") + VTG_VERSION);
+    cli.set_version_flag("-V,--version", std::string("vertigon ") + VTG_VERSION);
     // Global options are taken before the command or after it.
     cli.fallthrough();
     cli.add_flag("--verbose", verbose,
@@ -381,7 +495,7 @@ int Run(int argc, char** argv) {
                "(a script acting as you) reads and changes them.");
 
     auto* run = cli.add_subcommand("run", "run a script of user actions");
-    run->add_option("SCRIPT", c.script, "the script (\"-\": standard input)")->required();
+    run->add_option("SCRIPT", c.script, "the script to run (\"-\": standard input)")->required();
     run->add_flag("--user-settings", c.userSettings,
                   "read and change your own saved settings (default: a private settings folder "
                   "made for the run, as for the other commands)");
@@ -395,7 +509,13 @@ int Run(int argc, char** argv) {
         sub->add_option("--page", c.page,
                         "keep: the document's page (default); drawing: the page grown to hold "
                         "all the art, as it draws (strokes included)")
-            ->check(CLI::IsMember({"keep", "drawing"}));
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    return value == "keep" || value == "drawing"
+                               ? std::string()
+                               : "\"" + value + "\" is neither keep nor drawing";
+                },
+                "keep|drawing"));
     };
     auto* convert = cli.add_subcommand("convert", "open and save a document");
     io(convert);
@@ -418,8 +538,9 @@ int Run(int argc, char** argv) {
                         "included) instead of the defaults");
     };
     auto* apply = cli.add_subcommand("apply", "apply a live object or a live effect");
-    apply->add_option("FEATURE", c.options.feature, "the feature (see vertigon features)")
+    apply->add_option("FEATURE", c.options.feature, "the feature to apply (listed below)")
         ->required();
+    apply->footer([] { return FeatureFooter("apply", "Features"); });
     io(apply);
     featureOptions(apply);
     apply->add_option("--symbols", c.symbols,
@@ -427,9 +548,8 @@ int Run(int argc, char** argv) {
                       "comma-separated, as selected in the symbol panel");
 
     auto* drag = cli.add_subcommand("drag", "drag a tool over a document");
-    drag->add_option("TOOL", c.options.feature,
-                     "the tool (warp wave lens craft roughen broom 3drotate)")
-        ->required();
+    drag->add_option("TOOL", c.options.feature, "the tool to drag (listed below)")->required();
+    drag->footer([] { return FeatureFooter("drag", "Tools"); });
     io(drag);
     drag->add_option(
             "--path", c.path,
@@ -468,6 +588,7 @@ int Run(int argc, char** argv) {
     }
     // The first word that is not an option (or --plugin's value) names the
     // command.
+    CLI::App* command = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--plugin") {
@@ -476,14 +597,11 @@ int Run(int argc, char** argv) {
         }
         if (word.starts_with("-"))
             continue;
-        bool known = false;
-        for (const CLI::App* sub : cli.get_subcommands({}))
-            known = known || sub->get_name() == word;
-        if (!known) {
-            std::fprintf(stderr, "vertigon: unknown command \"%s\" (see vertigon --help)\n",
-                         word.c_str());
-            return 2;
-        }
+        for (CLI::App* sub : cli.get_subcommands({}))
+            if (sub->get_name() == word)
+                command = sub;
+        if (command == nullptr)
+            return Usage("unknown command \"" + word + "\" (see vertigon --help)");
         break;
     }
     try {
@@ -494,15 +612,11 @@ int Run(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         // Usage errors exit 2, runtime errors 1.
-        std::fprintf(stderr, "vertigon: %s\n", e.what());
-        std::fprintf(stderr, "Run `vertigon --help` for the commands and their options.\n");
-        return 2;
+        return Usage(UsageMessage(cli, command, e, argc, argv));
     }
 
-    if (verbose && quiet) {
-        std::fprintf(stderr, "vertigon: --verbose and --quiet exclude each other\n");
-        return 2;
-    }
+    if (verbose && quiet)
+        return Usage("--verbose and --quiet exclude each other");
     if (help->parsed()) {
         if (helpFor.empty()) {
             std::fputs(cli.help().c_str(), stdout);
@@ -513,8 +627,7 @@ int Run(int argc, char** argv) {
                 std::fputs(sub->help("vertigon").c_str(), stdout);
                 return 0;
             }
-        std::fprintf(stderr, "vertigon: help: no command \"%s\"\n", helpFor.c_str());
-        return 2;
+        return Usage("help: no command \"" + helpFor + "\" (see vertigon --help)");
     }
     if (run->parsed()) {
         if (c.userSettings) {
@@ -546,7 +659,7 @@ int Run(int argc, char** argv) {
     for (CLI::App* command : {convert, update, apply, drag})
         if (command->parsed())
             if (std::string why = c.read(command->get_name(), quiet); !why.empty())
-                return Fail(command->get_name() + ": " + why);
+                return Usage(command->get_name() + ": " + why);
     const app::CommandOptions& options = c.options;
     if (convert->parsed()) {
         app::PrivateProfile profile;
@@ -560,13 +673,14 @@ int Run(int argc, char** argv) {
         // A tool's name is the tool's, also where an effect has the same
         // short name ("lens"): its presets are the tool's.
         if (app::ToolTitles().count(feature) != 0)
-            return Fail("apply: " + feature + " is a tool: use vertigon drag " + feature +
-                        " (the effects are effect-...)");
-        if (!live && app::EffectName(feature).empty() && app::FilterName(feature).empty() &&
-            ListedFeature(feature)) {
+            return Usage("apply: " + feature + " is a tool: use vertigon drag " + feature +
+                         " (the effects are effect-...)");
+        if (!live && app::EffectName(feature).empty() && app::FilterName(feature).empty()) {
             if (feature == "prefs")
-                return Fail("apply: prefs holds the global settings, not a feature to apply");
-            return Fail("apply: " + feature + " is not built yet");
+                return Usage("apply: prefs holds the global settings, not a feature to apply");
+            if (ListedFeature(feature))
+                return Usage("apply: " + feature + " is not built yet");
+            return Usage("apply: unknown feature \"" + feature + "\" (see vertigon apply --help)");
         }
         const int status =
             WithPlugin(pluginPath, verbose, quiet, feature, c.preset, [&](hostapp::Host& host) {
@@ -581,6 +695,9 @@ int Run(int argc, char** argv) {
         return WithPlugin(pluginPath, verbose, quiet, {}, {},
                           [&](hostapp::Host& host) { return app::UpdateCommand(host, options); });
     if (drag->parsed()) {
+        if (app::ToolTitles().count(options.feature) == 0)
+            return Usage("drag: unknown tool \"" + options.feature +
+                         "\" (see vertigon drag --help)");
         const int status =
             WithPlugin(pluginPath, verbose, quiet, options.feature, c.preset,
                        [&](hostapp::Host& host) { return app::DragCommand(host, options); });
@@ -595,8 +712,14 @@ int Run(int argc, char** argv) {
         if (!error.empty())
             return Fail("demo: " + error);
         app::ProgressEnd();
-        if (!quiet)
-            std::printf("wrote %s/index.html with %zu pictures\n", c.demoOut.c_str(), made.size());
+        if (!quiet) {
+            std::error_code ec;
+            std::string index = c.demoOut + "/index.html";
+            if (auto full = std::filesystem::absolute(index, ec); !ec)
+                index = full.lexically_normal().string();
+            std::printf("wrote %s with %zu pictures\nopen it in a browser: xdg-open %s\n",
+                        index.c_str(), made.size(), index.c_str());
+        }
         return 0;
     });
 }

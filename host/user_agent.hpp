@@ -66,6 +66,7 @@ public:
         return alerts_.back();
     }
     void setEcho(bool echo) { echo_ = echo; }
+    bool echo() const { return echo_; }
 
     // The kept answer of a suppressible question (in the preferences), or
     // nullopt while it is asked.

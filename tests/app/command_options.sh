@@ -60,15 +60,15 @@ expect 1 'apply: cycle: "nan" is not a number' \
 [ -e "$work/never.svg" ] && fail "a refused value wrote a file"
 
 # The option words, read once for every command.
-expect 1 '^vertigon: drag: --set takes FIELD=VALUE, not "cycle"$' \
+expect 2 '^vertigon: drag: --set takes FIELD=VALUE, not "cycle"$' \
     drag wave "$star" -o "$work/never.svg" --path 150,100 --set cycle
-expect 1 '^vertigon: apply: --set takes FIELD=VALUE, not "=3"$' \
+expect 2 '^vertigon: apply: --set takes FIELD=VALUE, not "=3"$' \
     apply live-circle "$star" -o "$work/never.svg" --set =3
-expect 1 '^vertigon: drag: --hold takes alt, shift and ctrl, not "meta"$' \
+expect 2 '^vertigon: drag: --hold takes alt, shift and ctrl, not "meta"$' \
     drag wave "$star" -o "$work/never.svg" --path 150,100 --hold alt,meta
-expect 1 '^vertigon: drag: --path: "1,x" is not a point' \
+expect 2 '^vertigon: drag: --path: "1,x" is not a point' \
     drag wave "$star" -o "$work/never.svg" --path "0,0 1,x"
-expect 2 "--page: drawings not in" \
+expect 2 "^vertigon: apply: --page: \"drawings\" is neither keep nor drawing" \
     apply live-circle "$star" -o "$work/never.svg" --page drawings
 
 # The listing's names and the panel's give the same result; a listed point
