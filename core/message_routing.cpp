@@ -438,7 +438,7 @@ ErrorCode VERTiGON4Plugin::OnEffectGoLive(void* message) {
         ShowErrorAlert(err);
         return err;
     }
-    const std::string text = std::string("VERTiGON6: ") + kEffectRegistrations[index].undoText;
+    const std::string text = std::string("VERTiGON6: ") + EffectOf(index)->registration.undoText;
     sUndo->SetUndoText(text.c_str(), text.c_str());
     return kNoErr;
 }

@@ -190,11 +190,8 @@ ErrorCode VERTiGON4Plugin::OnShutdown(BasicMessage* message) {
     DestroyEffectControllers();
     // The effects keep their settings for the next session.
     if (initialised())
-        for (void* block :
-             {static_cast<void*>(&globals_->fractalizeParams),
-              static_cast<void*>(&globals_->warpParams), static_cast<void*>(&globals_->waveParams),
-              static_cast<void*>(&globals_->lensParams)})
-            SaveLastSetting(block, -1);
+        for (const EffectDescriptor* effect : Effects())
+            SaveLastSetting(effect->settings(*globals_), -1);
     FreeStartupBlocks();
     LockPlugin(false);
     return Plugin::OnShutdown(message);

@@ -1,24 +1,15 @@
+// Registration of the live effects and the filter with the host.
 #include "effects/effect_registration.hpp"
 
 #include "core/suite_set.hpp"
 
 namespace vtg {
 
-const EffectRegistration kEffectRegistrations[kEffects] = {
-    {"VERTiGON6", "VERTiGON4", "VERTiGON6 フラクタル化...", "フラクタル化...",
-     kEffectPreEffect | kEffectScalableParams, "フラクタル化 効果"},
-    {"VERTiGON6", "VERTiGON5_Warp", "VERTiGON6 遠近法ワープ...", "遠近法ワープ...",
-     kEffectPostEffect, "遠近法ワープ 効果"},
-    {"VERTiGON6", "VERTiGON5_Wave", "VERTiGON6 マルチウェーブ...", "マルチウェーブ...",
-     kEffectPostEffect, "マルチウェーブ 効果"},
-    {"VERTiGON6", "VERTiGON5_Lens", "VERTiGON6 レンズ...", "レンズ...", kEffectPostEffect,
-     "レンズ 効果"},
-};
-
 ErrorCode RegisterLiveEffects(PluginRef plugin) {
     gGlobals->effectCount = 0;
-    for (int i = 0; i < kEffects; ++i) {
-        const EffectRegistration& r = kEffectRegistrations[i];
+    for (const EffectDescriptor* effect : Effects()) {
+        const int i = effect->index;
+        const EffectRegistration& r = effect->registration;
         LiveEffectDefinition definition{};
         definition.name = r.name;
         definition.title = r.title;

@@ -3,24 +3,13 @@
 #pragma once
 
 #include "core/plugin_globals.hpp"
+#include "effects/effect_descriptor.hpp"
 #include "host/api/vtg_base.h"
 
 namespace vtg {
 
-struct EffectRegistration {
-    const char* category;
-    const char* name;
-    const char* title; // also the effect's display title
-    const char* menuTitle;
-    int32_t styleFlags;
-    const char* undoText; // after "Go Live", behind "VERTiGON6: "
-};
-
-// In EffectIndex order.
-extern const EffectRegistration kEffectRegistrations[kEffects];
-
-// Registers the four live effects and their menu items (handles to the
-// globals). A failing registration returns its code.
+// Registers the live effects of the effects list and their menu items
+// (handles to the globals). A failing registration returns its code.
 ErrorCode RegisterLiveEffects(PluginRef plugin);
 
 // The filter's undo text, behind "VERTiGON6: ".

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "core/text_util.hpp"
+#include "effects/effect_descriptor.hpp"
 #include "live/live_kind.hpp"
 #include "params/effect_params.hpp"
 #include "params/global_params.hpp"
@@ -15,21 +17,26 @@
 namespace vtg {
 namespace {
 
-// The preset types after the live-object kinds', in the order the features
-// are listed.
+// The preset types after the live-object kinds' and effects', in the order
+// the features are listed.
 const PresetType* const kOtherTypes[] = {
-    &kWaveEffectType, &kLensEffectType, &kWarpEffectType, &kFractalizeType,
-    &kWarpToolType,   &kWaveToolType,   &kLensToolType,   &kCraftToolType,
-    &kRoughToolType,  &kBroomToolType,  &kPrefsType,
+    &kWarpToolType,  &kWaveToolType,  &kLensToolType, &kCraftToolType,
+    &kRoughToolType, &kBroomToolType, &kPrefsType,
 };
 
 // Every preset type, in the order the features are listed: the kinds' in
-// the kinds list's order, then the others.
+// the kinds list's order, the effects' by their listing rank, then the
+// others.
 const std::vector<const PresetType*>& AllTypes() {
     static const std::vector<const PresetType*> types = [] {
         std::vector<const PresetType*> all;
         for (const LiveKindDescriptor* kind : LiveKinds())
             all.push_back(kind->type);
+        const std::span<const EffectDescriptor* const> effects = Effects();
+        for (int rank = 0; rank < static_cast<int>(effects.size()); ++rank)
+            for (const EffectDescriptor* effect : effects)
+                if (effect->listingRank == rank)
+                    all.push_back(effect->type);
         all.insert(all.end(), std::begin(kOtherTypes), std::end(kOtherTypes));
         return all;
     }();
