@@ -27,6 +27,7 @@
 #include "live/symbolpath/symbolpath_generator.hpp"
 #include "platform/system.hpp"
 #include "tools/tool_ctrlr.hpp"
+#include "tools/tool_descriptor.hpp"
 #include "tools/tool_table.hpp"
 
 namespace vtg {
@@ -193,25 +194,26 @@ void VERTiGON4Plugin::DestroyToolController() {
 }
 
 ErrorCode VERTiGON4Plugin::OnToolSelect(ToolMessage* message) {
-    const ToolRow* row = FindToolRow(message != nullptr ? message->tool : nullptr);
-    if (row == nullptr)
+    const ToolDescriptor* tool = ToolOf(message != nullptr ? message->tool : nullptr);
+    if (tool == nullptr)
         return kNoErr;
-    if (row->index != kTool3DRotate && !initialised()) {
+    // A tool without a record of its own needs no first-use set-up.
+    if (tool->type != nullptr && !initialised()) {
         ErrorCode err = EnsureInitialized(pluginRef_);
         if (err != kNoErr)
             return err;
     }
-    if (row->cursorId != 0) {
-        globals_->toolCursorId = row->cursorId;
+    if (tool->cursorId != 0) {
+        globals_->toolCursorId = tool->cursorId;
         globals_->drag.brushCircle = nullptr;
-        sTool->SetToolCursor(message->tool, row->cursorId);
+        sTool->SetToolCursor(message->tool, tool->cursorId);
     }
-    if (tool_ != nullptr && ToolPanelShown(toolPanel_) && row->index == globals_->currentTool) {
+    if (tool_ != nullptr && ToolPanelShown(toolPanel_) && tool->index == globals_->currentTool) {
         EnableToolFlyout(toolFlyout_, true);
     } else {
         DestroyToolController();
-        globals_->currentTool = row->index;
-        if (row->index != kTool3DRotate) {
+        globals_->currentTool = tool->index;
+        if (tool->type != nullptr) {
             if (toolPanel_ == nullptr) {
                 ErrorCode err =
                     CreateHostPanel(pluginRef_, &toolPanel_, &toolFlyout_, true, kToolPanelPrefix);
@@ -220,16 +222,16 @@ ErrorCode VERTiGON4Plugin::OnToolSelect(ToolMessage* message) {
                     return err;
                 }
             }
-            std::unique_ptr<ToolCtrlr> made =
-                CreateToolController(row->index, toolPanel_, toolFlyout_);
+            std::unique_ptr<ToolCtrlr> made = tool->makeController(toolPanel_, toolFlyout_);
             if (made != nullptr) {
                 if (ErrorCode err = made->Create())
                     return err;
                 tool_ = made.release();
             }
         } else {
-            // No record and no options panel: the tool edits 3D Path's block.
-            tool_ = CreateRotate3DTool().release();
+            // No record and no options panel: the tool edits a live
+            // object's block.
+            tool_ = tool->makeController(nullptr, nullptr).release();
         }
     }
     if (tool_ != nullptr)
@@ -247,8 +249,10 @@ ErrorCode VERTiGON4Plugin::OnToolDeselect(ToolMessage*) {
     }
     if (globals_->currentTool == kNoTool)
         return kNoErr;
-    // The 3D rotate tool stays while the 3D Path panel is open.
-    if (globals_->currentTool == kTool3DRotate && globals_->panelKind == 0 &&
+    // A tool kept by a live-object kind's panel stays while that panel is
+    // open.
+    const ToolDescriptor* tool = ToolOf(globals_->currentTool);
+    if (tool != nullptr && tool->keptByPanelOf >= 0 && globals_->panelKind == tool->keptByPanelOf &&
         LiveObjectPanelVisible())
         return kNoErr;
     DestroyToolController();
@@ -267,8 +271,7 @@ ErrorCode VERTiGON4Plugin::OnToolEditOptions(ToolMessage* message) {
 
 ErrorCode VERTiGON4Plugin::OnToolTrackCursor(ToolMessage* message) {
     if (globals_ == nullptr || message == nullptr || tool_ == nullptr ||
-        FindToolRow(message->tool) == nullptr ||
-        FindToolRow(message->tool)->index != tool_->index())
+        ToolOf(message->tool) == nullptr || ToolOf(message->tool)->index != tool_->index())
         return kNoErr;
     const int32_t id = tool_->CursorFor(message->modifiers);
     globals_->toolCursorId = id;
@@ -324,8 +327,8 @@ ErrorCode VERTiGON4Plugin::OnToolMouseUp(ToolMessage* message) {
         return kNoErr;
     ErrorCode err = tool_->MouseUp(*message);
     if (err == kNoErr) {
-        if (const ToolRow* row = FindToolRow(tool_->index()))
-            sUndo->SetUndoText(row->name, row->name);
+        if (const ToolDescriptor* tool = ToolOf(tool_->index()))
+            sUndo->SetUndoText(tool->name, tool->name);
     }
     OnToolTrackCursor(message);
     return err;

@@ -13,20 +13,14 @@
 #include "params/live_params.hpp"
 #include "params/tool_params.hpp"
 #include "platform/system.hpp"
+#include "tools/tool_descriptor.hpp"
 
 namespace vtg {
 namespace {
 
-// The preset types after the live-object kinds' and effects', in the order
-// the features are listed.
-const PresetType* const kOtherTypes[] = {
-    &kWarpToolType,  &kWaveToolType,  &kLensToolType, &kCraftToolType,
-    &kRoughToolType, &kBroomToolType, &kPrefsType,
-};
-
 // Every preset type, in the order the features are listed: the kinds' in
-// the kinds list's order, the effects' by their listing rank, then the
-// others.
+// the kinds list's order, the effects' by their listing rank, the tools' in
+// the tools list's order, then the global settings.
 const std::vector<const PresetType*>& AllTypes() {
     static const std::vector<const PresetType*> types = [] {
         std::vector<const PresetType*> all;
@@ -37,7 +31,10 @@ const std::vector<const PresetType*>& AllTypes() {
             for (const EffectDescriptor* effect : effects)
                 if (effect->listingRank == rank)
                     all.push_back(effect->type);
-        all.insert(all.end(), std::begin(kOtherTypes), std::end(kOtherTypes));
+        for (const ToolDescriptor* tool : Tools())
+            if (tool->type != nullptr)
+                all.push_back(tool->type);
+        all.push_back(&kPrefsType);
         return all;
     }();
     return types;
