@@ -16,15 +16,14 @@
 #include "effects/effect_controllers.hpp"
 #include "effects/effect_ctrlr.hpp"
 #include "effects/effect_registration.hpp"
-#include "effects/fractalize/fractalize_ctrlr.hpp"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_memory_suite.h"
 #include "host/api/vtg_plugin_group_suite.h"
 #include "host/api/vtg_symbol_suite.h"
 #include "live/live_actions.hpp"
+#include "live/live_kind.hpp"
 #include "live/live_object.hpp"
 #include "live/pg_ctrlr.hpp"
-#include "live/symbolpath/symbolpath_generator.hpp"
 #include "platform/system.hpp"
 #include "tools/tool_ctrlr.hpp"
 #include "tools/tool_descriptor.hpp"
@@ -105,23 +104,29 @@ ErrorCode VERTiGON4Plugin::OnSymbolsChanged(const VtgSymbolSetChange* change) {
     for (int32_t c = 0; c < change->count; ++c) {
         if (change->changes[c].kind != kVtgSymbolDefinitionChanged)
             continue;
-        const LiveObjectKind previous = globals_->currentKind;
-        SetCurrentKind(kKindSymbolPath);
-        const VtgArtMatch match{kVtgArtPlugin, 0, 0};
-        ArtHandle* list = nullptr;
-        int32_t count = 0;
-        ErrorCode err = sDocument->GetMatchingArt(&match, 1, &list, &count);
-        for (int32_t i = 0; err == kNoErr && i < count; ++i) {
-            PluginGroupHandle group = nullptr;
-            err = sPluginGroup->GetArtPluginGroup(list[i], &group);
-            if (err == kNoErr && KindOfGroup(group) == kKindSymbolPath)
-                err = UpdateSymbolPath(list[i], change->changes[c].symbol);
+        // Each kind that holds symbols regenerates its objects.
+        for (const LiveKindDescriptor* kind : LiveKinds()) {
+            const auto symbolChanged = kind->ops().symbolChanged;
+            if (symbolChanged == nullptr)
+                continue;
+            const LiveObjectKind previous = globals_->currentKind;
+            SetCurrentKind(kind->index);
+            const VtgArtMatch match{kVtgArtPlugin, 0, 0};
+            ArtHandle* list = nullptr;
+            int32_t count = 0;
+            ErrorCode err = sDocument->GetMatchingArt(&match, 1, &list, &count);
+            for (int32_t i = 0; err == kNoErr && i < count; ++i) {
+                PluginGroupHandle group = nullptr;
+                err = sPluginGroup->GetArtPluginGroup(list[i], &group);
+                if (err == kNoErr && KindOfGroup(group) == kind->index)
+                    err = symbolChanged(list[i], change->changes[c].symbol);
+            }
+            if (list != nullptr)
+                sMemory->FreeBlock(list);
+            SetCurrentKind(previous);
+            if (err != kNoErr && err != kNoDocumentErr)
+                return err;
         }
-        if (list != nullptr)
-            sMemory->FreeBlock(list);
-        SetCurrentKind(previous);
-        if (err != kNoErr && err != kNoDocumentErr)
-            return err;
     }
     return kNoErr;
 }
@@ -385,11 +390,21 @@ ErrorCode VERTiGON4Plugin::OnAnnotation(const char* selector, AnnotationMessage*
 
 // --- filter and live effects -------------------------------------------------
 
+namespace {
+
+// The controller of the effect that serves as the filter, or null.
+EffectCtrlr* FilterController() {
+    const EffectDescriptor* effect = FilterEffect();
+    return effect != nullptr ? EffectController(effect->index) : nullptr;
+}
+
+} // namespace
+
 ErrorCode VERTiGON4Plugin::OnFilterGetParameters(FilterMessage*) {
     if (!initialised())
         if (ErrorCode err = EnsureInitialized(pluginRef_))
             return err;
-    EffectCtrlr* controller = EffectController(kEffectFractalize);
+    EffectCtrlr* controller = FilterController();
     return controller != nullptr ? controller->FilterGetParameters() : kNoErr;
 }
 
@@ -397,7 +412,7 @@ ErrorCode VERTiGON4Plugin::OnFilterGo(FilterMessage*) {
     if (!initialised())
         if (ErrorCode err = EnsureInitialized(pluginRef_))
             return err;
-    EffectCtrlr* controller = EffectController(kEffectFractalize);
+    EffectCtrlr* controller = FilterController();
     if (controller == nullptr)
         return kNoErr;
     // The user started the filter: its failure is shown here, with the code.
@@ -405,7 +420,7 @@ ErrorCode VERTiGON4Plugin::OnFilterGo(FilterMessage*) {
         ShowErrorAlert(err);
         return err;
     }
-    const std::string text = std::string("VERTiGON6: ") + kFractalizeFilterUndoText;
+    const std::string text = std::string("VERTiGON6: ") + FilterEffect()->filter->undoText;
     sUndo->SetUndoText(text.c_str(), text.c_str());
     return kNoErr;
 }
@@ -456,20 +471,12 @@ ErrorCode VERTiGON4Plugin::OnEffectInterpolate(void* message) {
 
 ErrorCode VERTiGON4Plugin::OnEffectScaleParameters(void* message) {
     auto* m = static_cast<LiveEffectScaleMessage*>(message);
-    if (!initialised() || m == nullptr || EffectIndexOf(m->effect) != kEffectFractalize)
+    if (!initialised() || m == nullptr)
         return kNoErr;
-    double density = 0;
-    if (sDictionary->GetReal(m->parameters, "density", &density) != kNoErr)
-        density = 0;
-    // A zero factor or a result that is not finite leaves the density as it
-    // was, and the host is told nothing was scaled.
-    double scaled = m->scale != 0 ? density / m->scale : NAN;
-    if (!std::isfinite(scaled))
+    const EffectDescriptor* effect = EffectOf(EffectIndexOf(m->effect));
+    if (effect == nullptr || effect->scaleParameters == nullptr)
         return kNoErr;
-    ErrorCode err = sDictionary->SetReal(m->parameters, "density", scaled);
-    if (err == kNoErr)
-        m->scaled = 1;
-    return err;
+    return effect->scaleParameters(*m);
 }
 
 ErrorCode VERTiGON4Plugin::OfferExpandAppearance() {
@@ -492,13 +499,12 @@ ErrorCode VERTiGON4Plugin::OnDoAction(DoActionMessage* message) {
         return kNoErr;
     // Index 0 is the filter's action.
     if (*static_cast<const int16_t*>(message->userData) == 0) {
-        auto* fractalize =
-            dynamic_cast<FractalizeEffectCtrlr*>(EffectController(kEffectFractalize));
-        if (fractalize == nullptr)
+        EffectCtrlr* filter = FilterController();
+        if (filter == nullptr)
             return kNoErr;
-        ErrorCode err = fractalize->PlayAction(message->values, message->showDialog != 0);
+        ErrorCode err = filter->PlayAction(message->values, message->showDialog != 0);
         if (err == kNoErr) {
-            const std::string text = std::string("VERTiGON6: ") + kFractalizeFilterUndoText;
+            const std::string text = std::string("VERTiGON6: ") + FilterEffect()->filter->undoText;
             sUndo->SetUndoText(text.c_str(), text.c_str());
         }
         return err;

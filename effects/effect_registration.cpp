@@ -28,9 +28,15 @@ ErrorCode RegisterLiveEffects(PluginRef plugin) {
     return kNoErr;
 }
 
-ErrorCode RegisterFractalizeFilter(PluginRef plugin, void* token) {
-    return sFilter->AddFilter(plugin, "VERTiGON6", "フラクタル化...", "QrLw Fractalize Filter",
-                              token, &gGlobals->filter);
+ErrorCode RegisterEffectFilter(PluginRef plugin, void* token) {
+    const EffectDescriptor* effect = FilterEffect();
+    if (effect == nullptr)
+        return kNoErr;
+    const EffectFilter& f = *effect->filter;
+    if (ErrorCode err =
+            sFilter->AddFilter(plugin, f.category, f.menuTitle, f.name, token, &gGlobals->filter))
+        return err;
+    return f.registerAction != nullptr ? f.registerAction(plugin) : kNoErr;
 }
 
 int EffectIndexOf(LiveEffectHandle effect) {

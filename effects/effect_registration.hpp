@@ -1,4 +1,4 @@
-// effect_registration.hpp - the four live effects and the Fractalize
+// effect_registration.hpp - the live effects of the effects list and the
 // filter as the host knows them.
 #pragma once
 
@@ -12,13 +12,11 @@ namespace vtg {
 // (handles to the globals). A failing registration returns its code.
 ErrorCode RegisterLiveEffects(PluginRef plugin);
 
-// The filter's undo text, behind "VERTiGON6: ".
-inline constexpr const char* kFractalizeFilterUndoText = "フラクタル化 フィルター";
+// Registers the filter of the effect that serves as one, with `token`
+// (handle to the globals), then its action. Nothing without such an effect.
+ErrorCode RegisterEffectFilter(PluginRef plugin, void* token);
 
-// Registers the Fractalize filter with `token` (handle to the globals).
-ErrorCode RegisterFractalizeFilter(PluginRef plugin, void* token);
-
-// The effect index of a handle, -1 when it is none of the four.
+// The effect index of a handle, -1 when it is none of the effects.
 int EffectIndexOf(LiveEffectHandle effect);
 
 } // namespace vtg

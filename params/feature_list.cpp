@@ -6,6 +6,7 @@
 #include <numbers>
 #include <span>
 
+#include "effects/effect_descriptor.hpp"
 #include "params/effect_params.hpp"
 #include "params/live_params.hpp"
 #include "params/tool_params.hpp"
@@ -151,8 +152,9 @@ std::string AllFeaturesListing() {
         if (!out.empty())
             out += "\n";
         out += FeatureListing(*type);
-        if (type == &kFractalizeType)
-            out += "\n" + FeatureListing(*type, "filter-fractalize");
+        if (const EffectDescriptor* effect = FilterEffect();
+            effect != nullptr && effect->type == type)
+            out += "\n" + FeatureListing(*type, effect->filter->feature);
         out += ToolsWithoutTableAfter(type);
     }
     return out;

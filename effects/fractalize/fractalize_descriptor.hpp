@@ -10,6 +10,15 @@
 
 namespace vtg {
 
+inline constexpr EffectFilter kFractalizeFilter{
+    .category = "VERTiGON6",
+    .menuTitle = "フラクタル化...",
+    .name = "QrLw Fractalize Filter",
+    .undoText = "フラクタル化 フィルター",
+    .feature = "filter-fractalize",
+    .registerAction = &RegisterFractalizeAction,
+};
+
 inline constexpr EffectDescriptor kFractalizeEffect{
     .index = kEffectFractalize,
     .listingRank = 3,
@@ -18,6 +27,8 @@ inline constexpr EffectDescriptor kFractalizeEffect{
     .type = &kFractalizeType,
     .settings = [](PluginGlobals& g) -> void* { return &g.fractalizeParams; },
     .makeController = &MakeEffectController<FractalizeEffectCtrlr, FractalizeParams>,
+    .filter = &kFractalizeFilter,
+    .scaleParameters = &ScaleFractalizeParameters,
 };
 
 } // namespace vtg
