@@ -5,28 +5,11 @@
 #include "core/suite_set.hpp"
 #include "core/text_util.hpp"
 #include "core/vertigon_plugin.hpp"
-#include "params/effect_params.hpp"
+#include "effects/effect_descriptor.hpp"
 #include "params/global_params.hpp"
 #include "params/preset_library.hpp"
 
 namespace vtg {
-
-namespace {
-
-// The effects' blocks in the globals with their types, in EffectIndex order.
-struct EffectBlock {
-    void* block;
-    const PresetType* type;
-};
-
-void EffectBlocks(PluginGlobals& g, EffectBlock (&out)[kEffects]) {
-    out[kEffectFractalize] = {&g.fractalizeParams, &kFractalizeType};
-    out[kEffectWarp] = {&g.warpParams, &kWarpEffectType};
-    out[kEffectWave] = {&g.waveParams, &kWaveEffectType};
-    out[kEffectLens] = {&g.lensParams, &kLensEffectType};
-}
-
-} // namespace
 
 ErrorCode VERTiGON4Plugin::EnsureInitialized(PluginRef plugin) {
     if (globals_ == nullptr)
@@ -56,11 +39,10 @@ ErrorCode VERTiGON4Plugin::EnsureInitialized(PluginRef plugin) {
     }
     // 5. The effects' settings (their controllers use these blocks).
     if (err == kNoErr) {
-        EffectBlock blocks[kEffects];
-        EffectBlocks(*globals_, blocks);
-        for (const EffectBlock& b : blocks) {
-            InitParamBlock(*b.type, b.block);
-            if ((err = LoadLastSettingOrDefaults(b.block)) != kNoErr)
+        for (const EffectDescriptor* effect : Effects()) {
+            void* block = effect->settings(*globals_);
+            InitParamBlock(*effect->type, block);
+            if ((err = LoadLastSettingOrDefaults(block)) != kNoErr)
                 break;
         }
     }

@@ -16,17 +16,17 @@
 #include "effects/effect_controllers.hpp"
 #include "effects/effect_ctrlr.hpp"
 #include "effects/effect_registration.hpp"
-#include "effects/fractalize/fractalize_ctrlr.hpp"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_memory_suite.h"
 #include "host/api/vtg_plugin_group_suite.h"
 #include "host/api/vtg_symbol_suite.h"
 #include "live/live_actions.hpp"
+#include "live/live_kind.hpp"
 #include "live/live_object.hpp"
 #include "live/pg_ctrlr.hpp"
-#include "live/symbolpath/symbolpath_generator.hpp"
 #include "platform/system.hpp"
 #include "tools/tool_ctrlr.hpp"
+#include "tools/tool_descriptor.hpp"
 #include "tools/tool_table.hpp"
 
 namespace vtg {
@@ -104,23 +104,29 @@ ErrorCode VERTiGON4Plugin::OnSymbolsChanged(const VtgSymbolSetChange* change) {
     for (int32_t c = 0; c < change->count; ++c) {
         if (change->changes[c].kind != kVtgSymbolDefinitionChanged)
             continue;
-        const LiveObjectKind previous = globals_->currentKind;
-        SetCurrentKind(kKindSymbolPath);
-        const VtgArtMatch match{kVtgArtPlugin, 0, 0};
-        ArtHandle* list = nullptr;
-        int32_t count = 0;
-        ErrorCode err = sDocument->GetMatchingArt(&match, 1, &list, &count);
-        for (int32_t i = 0; err == kNoErr && i < count; ++i) {
-            PluginGroupHandle group = nullptr;
-            err = sPluginGroup->GetArtPluginGroup(list[i], &group);
-            if (err == kNoErr && KindOfGroup(group) == kKindSymbolPath)
-                err = UpdateSymbolPath(list[i], change->changes[c].symbol);
+        // Each kind that holds symbols regenerates its objects.
+        for (const LiveKindDescriptor* kind : LiveKinds()) {
+            const auto symbolChanged = kind->ops().symbolChanged;
+            if (symbolChanged == nullptr)
+                continue;
+            const LiveObjectKind previous = globals_->currentKind;
+            SetCurrentKind(kind->index);
+            const VtgArtMatch match{kVtgArtPlugin, 0, 0};
+            ArtHandle* list = nullptr;
+            int32_t count = 0;
+            ErrorCode err = sDocument->GetMatchingArt(&match, 1, &list, &count);
+            for (int32_t i = 0; err == kNoErr && i < count; ++i) {
+                PluginGroupHandle group = nullptr;
+                err = sPluginGroup->GetArtPluginGroup(list[i], &group);
+                if (err == kNoErr && KindOfGroup(group) == kind->index)
+                    err = symbolChanged(list[i], change->changes[c].symbol);
+            }
+            if (list != nullptr)
+                sMemory->FreeBlock(list);
+            SetCurrentKind(previous);
+            if (err != kNoErr && err != kNoDocumentErr)
+                return err;
         }
-        if (list != nullptr)
-            sMemory->FreeBlock(list);
-        SetCurrentKind(previous);
-        if (err != kNoErr && err != kNoDocumentErr)
-            return err;
     }
     return kNoErr;
 }
@@ -193,25 +199,26 @@ void VERTiGON4Plugin::DestroyToolController() {
 }
 
 ErrorCode VERTiGON4Plugin::OnToolSelect(ToolMessage* message) {
-    const ToolRow* row = FindToolRow(message != nullptr ? message->tool : nullptr);
-    if (row == nullptr)
+    const ToolDescriptor* tool = ToolOf(message != nullptr ? message->tool : nullptr);
+    if (tool == nullptr)
         return kNoErr;
-    if (row->index != kTool3DRotate && !initialised()) {
+    // A tool without a record of its own needs no first-use set-up.
+    if (tool->type != nullptr && !initialised()) {
         ErrorCode err = EnsureInitialized(pluginRef_);
         if (err != kNoErr)
             return err;
     }
-    if (row->cursorId != 0) {
-        globals_->toolCursorId = row->cursorId;
+    if (tool->cursorId != 0) {
+        globals_->toolCursorId = tool->cursorId;
         globals_->drag.brushCircle = nullptr;
-        sTool->SetToolCursor(message->tool, row->cursorId);
+        sTool->SetToolCursor(message->tool, tool->cursorId);
     }
-    if (tool_ != nullptr && ToolPanelShown(toolPanel_) && row->index == globals_->currentTool) {
+    if (tool_ != nullptr && ToolPanelShown(toolPanel_) && tool->index == globals_->currentTool) {
         EnableToolFlyout(toolFlyout_, true);
     } else {
         DestroyToolController();
-        globals_->currentTool = row->index;
-        if (row->index != kTool3DRotate) {
+        globals_->currentTool = tool->index;
+        if (tool->type != nullptr) {
             if (toolPanel_ == nullptr) {
                 ErrorCode err =
                     CreateHostPanel(pluginRef_, &toolPanel_, &toolFlyout_, true, kToolPanelPrefix);
@@ -220,16 +227,16 @@ ErrorCode VERTiGON4Plugin::OnToolSelect(ToolMessage* message) {
                     return err;
                 }
             }
-            std::unique_ptr<ToolCtrlr> made =
-                CreateToolController(row->index, toolPanel_, toolFlyout_);
+            std::unique_ptr<ToolCtrlr> made = tool->makeController(toolPanel_, toolFlyout_);
             if (made != nullptr) {
                 if (ErrorCode err = made->Create())
                     return err;
                 tool_ = made.release();
             }
         } else {
-            // No record and no options panel: the tool edits 3D Path's block.
-            tool_ = CreateRotate3DTool().release();
+            // No record and no options panel: the tool edits a live
+            // object's block.
+            tool_ = tool->makeController(nullptr, nullptr).release();
         }
     }
     if (tool_ != nullptr)
@@ -247,8 +254,10 @@ ErrorCode VERTiGON4Plugin::OnToolDeselect(ToolMessage*) {
     }
     if (globals_->currentTool == kNoTool)
         return kNoErr;
-    // The 3D rotate tool stays while the 3D Path panel is open.
-    if (globals_->currentTool == kTool3DRotate && globals_->panelKind == 0 &&
+    // A tool kept by a live-object kind's panel stays while that panel is
+    // open.
+    const ToolDescriptor* tool = ToolOf(globals_->currentTool);
+    if (tool != nullptr && tool->keptByPanelOf >= 0 && globals_->panelKind == tool->keptByPanelOf &&
         LiveObjectPanelVisible())
         return kNoErr;
     DestroyToolController();
@@ -267,8 +276,7 @@ ErrorCode VERTiGON4Plugin::OnToolEditOptions(ToolMessage* message) {
 
 ErrorCode VERTiGON4Plugin::OnToolTrackCursor(ToolMessage* message) {
     if (globals_ == nullptr || message == nullptr || tool_ == nullptr ||
-        FindToolRow(message->tool) == nullptr ||
-        FindToolRow(message->tool)->index != tool_->index())
+        ToolOf(message->tool) == nullptr || ToolOf(message->tool)->index != tool_->index())
         return kNoErr;
     const int32_t id = tool_->CursorFor(message->modifiers);
     globals_->toolCursorId = id;
@@ -324,8 +332,8 @@ ErrorCode VERTiGON4Plugin::OnToolMouseUp(ToolMessage* message) {
         return kNoErr;
     ErrorCode err = tool_->MouseUp(*message);
     if (err == kNoErr) {
-        if (const ToolRow* row = FindToolRow(tool_->index()))
-            sUndo->SetUndoText(row->name, row->name);
+        if (const ToolDescriptor* tool = ToolOf(tool_->index()))
+            sUndo->SetUndoText(tool->name, tool->name);
     }
     OnToolTrackCursor(message);
     return err;
@@ -382,11 +390,21 @@ ErrorCode VERTiGON4Plugin::OnAnnotation(const char* selector, AnnotationMessage*
 
 // --- filter and live effects -------------------------------------------------
 
+namespace {
+
+// The controller of the effect that serves as the filter, or null.
+EffectCtrlr* FilterController() {
+    const EffectDescriptor* effect = FilterEffect();
+    return effect != nullptr ? EffectController(effect->index) : nullptr;
+}
+
+} // namespace
+
 ErrorCode VERTiGON4Plugin::OnFilterGetParameters(FilterMessage*) {
     if (!initialised())
         if (ErrorCode err = EnsureInitialized(pluginRef_))
             return err;
-    EffectCtrlr* controller = EffectController(kEffectFractalize);
+    EffectCtrlr* controller = FilterController();
     return controller != nullptr ? controller->FilterGetParameters() : kNoErr;
 }
 
@@ -394,7 +412,7 @@ ErrorCode VERTiGON4Plugin::OnFilterGo(FilterMessage*) {
     if (!initialised())
         if (ErrorCode err = EnsureInitialized(pluginRef_))
             return err;
-    EffectCtrlr* controller = EffectController(kEffectFractalize);
+    EffectCtrlr* controller = FilterController();
     if (controller == nullptr)
         return kNoErr;
     // The user started the filter: its failure is shown here, with the code.
@@ -402,7 +420,7 @@ ErrorCode VERTiGON4Plugin::OnFilterGo(FilterMessage*) {
         ShowErrorAlert(err);
         return err;
     }
-    const std::string text = std::string("VERTiGON6: ") + kFractalizeFilterUndoText;
+    const std::string text = std::string("VERTiGON6: ") + FilterEffect()->filter->undoText;
     sUndo->SetUndoText(text.c_str(), text.c_str());
     return kNoErr;
 }
@@ -438,7 +456,7 @@ ErrorCode VERTiGON4Plugin::OnEffectGoLive(void* message) {
         ShowErrorAlert(err);
         return err;
     }
-    const std::string text = std::string("VERTiGON6: ") + kEffectRegistrations[index].undoText;
+    const std::string text = std::string("VERTiGON6: ") + EffectOf(index)->registration.undoText;
     sUndo->SetUndoText(text.c_str(), text.c_str());
     return kNoErr;
 }
@@ -453,20 +471,12 @@ ErrorCode VERTiGON4Plugin::OnEffectInterpolate(void* message) {
 
 ErrorCode VERTiGON4Plugin::OnEffectScaleParameters(void* message) {
     auto* m = static_cast<LiveEffectScaleMessage*>(message);
-    if (!initialised() || m == nullptr || EffectIndexOf(m->effect) != kEffectFractalize)
+    if (!initialised() || m == nullptr)
         return kNoErr;
-    double density = 0;
-    if (sDictionary->GetReal(m->parameters, "density", &density) != kNoErr)
-        density = 0;
-    // A zero factor or a result that is not finite leaves the density as it
-    // was, and the host is told nothing was scaled.
-    double scaled = m->scale != 0 ? density / m->scale : NAN;
-    if (!std::isfinite(scaled))
+    const EffectDescriptor* effect = EffectOf(EffectIndexOf(m->effect));
+    if (effect == nullptr || effect->scaleParameters == nullptr)
         return kNoErr;
-    ErrorCode err = sDictionary->SetReal(m->parameters, "density", scaled);
-    if (err == kNoErr)
-        m->scaled = 1;
-    return err;
+    return effect->scaleParameters(*m);
 }
 
 ErrorCode VERTiGON4Plugin::OfferExpandAppearance() {
@@ -489,13 +499,12 @@ ErrorCode VERTiGON4Plugin::OnDoAction(DoActionMessage* message) {
         return kNoErr;
     // Index 0 is the filter's action.
     if (*static_cast<const int16_t*>(message->userData) == 0) {
-        auto* fractalize =
-            dynamic_cast<FractalizeEffectCtrlr*>(EffectController(kEffectFractalize));
-        if (fractalize == nullptr)
+        EffectCtrlr* filter = FilterController();
+        if (filter == nullptr)
             return kNoErr;
-        ErrorCode err = fractalize->PlayAction(message->values, message->showDialog != 0);
+        ErrorCode err = filter->PlayAction(message->values, message->showDialog != 0);
         if (err == kNoErr) {
-            const std::string text = std::string("VERTiGON6: ") + kFractalizeFilterUndoText;
+            const std::string text = std::string("VERTiGON6: ") + FilterEffect()->filter->undoText;
             sUndo->SetUndoText(text.c_str(), text.c_str());
         }
         return err;

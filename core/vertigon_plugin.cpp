@@ -9,7 +9,6 @@
 #include "core/suite_set.hpp"
 #include "effects/effect_controllers.hpp"
 #include "effects/effect_registration.hpp"
-#include "effects/fractalize/fractalize_ctrlr.hpp"
 #include "host/api/host_error.hpp"
 #include "host/api/vtg_document_suite.h"
 #include "host/api/vtg_paint_style_suite.h"
@@ -149,8 +148,7 @@ void VERTiGON4Plugin::RegisterEverything() {
     filterToken_ = new (std::nothrow) unsigned char(0);
     if (filterToken_ == nullptr)
         throw kOutOfMemoryErr;
-    Step(RegisterFractalizeFilter(pluginRef_, filterToken_));
-    Step(RegisterFractalizeAction(pluginRef_));
+    Step(RegisterEffectFilter(pluginRef_, filterToken_));
     Step(RegisterLiveEffects(pluginRef_));
 
     int32_t options = 0;
@@ -190,11 +188,8 @@ ErrorCode VERTiGON4Plugin::OnShutdown(BasicMessage* message) {
     DestroyEffectControllers();
     // The effects keep their settings for the next session.
     if (initialised())
-        for (void* block :
-             {static_cast<void*>(&globals_->fractalizeParams),
-              static_cast<void*>(&globals_->warpParams), static_cast<void*>(&globals_->waveParams),
-              static_cast<void*>(&globals_->lensParams)})
-            SaveLastSetting(block, -1);
+        for (const EffectDescriptor* effect : Effects())
+            SaveLastSetting(effect->settings(*globals_), -1);
     FreeStartupBlocks();
     LockPlugin(false);
     return Plugin::OnShutdown(message);

@@ -1,12 +1,11 @@
+// The live-effect controllers, made from the effects list on first use.
 #include "effects/effect_controllers.hpp"
 
 #include <memory>
 
 #include "core/plugin_globals.hpp"
-#include "effects/fractalize/fractalize_ctrlr.hpp"
-#include "effects/lens/lens_ctrlr.hpp"
-#include "effects/warp/warp_ctrlr.hpp"
-#include "effects/wave/wave_ctrlr.hpp"
+#include "effects/effect_ctrlr.hpp"
+#include "effects/effect_descriptor.hpp"
 
 namespace vtg {
 namespace {
@@ -20,22 +19,10 @@ EffectCtrlr* EffectController(int index) {
         return nullptr;
     std::unique_ptr<EffectCtrlr>& c = gControllers[index];
     if (c == nullptr) {
-        switch (index) {
-        case kEffectFractalize:
-            c = std::make_unique<FractalizeEffectCtrlr>(&gGlobals->fractalizeParams);
-            break;
-        case kEffectWave:
-            c = std::make_unique<WaveEffectCtrlr>(&gGlobals->waveParams);
-            break;
-        case kEffectWarp:
-            c = std::make_unique<WarpEffectCtrlr>(&gGlobals->warpParams);
-            break;
-        case kEffectLens:
-            c = std::make_unique<LensEffectCtrlr>(&gGlobals->lensParams);
-            break;
-        default:
+        const EffectDescriptor* effect = EffectOf(index);
+        if (effect == nullptr)
             return nullptr;
-        }
+        c = effect->makeController(effect->settings(*gGlobals));
     }
     return c.get();
 }

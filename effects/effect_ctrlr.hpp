@@ -85,6 +85,13 @@ public:
     virtual ErrorCode FilterGetParameters() { return kNoErr; }
     virtual ErrorCode EditParameters(LiveEffectEditMessage* message);
     virtual ErrorCode FilterGo() { return kNoErr; }
+    // "Do Action" of the filter's recorded action, for the effect that
+    // serves as the filter.
+    virtual ErrorCode PlayAction(ValueBlockHandle values, bool showDialog) {
+        (void)values;
+        (void)showDialog;
+        return kNoErr;
+    }
     virtual ErrorCode GoLive(LiveEffectGoMessage* message);
     virtual ErrorCode InterpolateParameters(LiveEffectInterpolateMessage* message);
 

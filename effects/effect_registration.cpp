@@ -1,24 +1,15 @@
+// Registration of the live effects and the filter with the host.
 #include "effects/effect_registration.hpp"
 
 #include "core/suite_set.hpp"
 
 namespace vtg {
 
-const EffectRegistration kEffectRegistrations[kEffects] = {
-    {"VERTiGON6", "VERTiGON4", "VERTiGON6 フラクタル化...", "フラクタル化...",
-     kEffectPreEffect | kEffectScalableParams, "フラクタル化 効果"},
-    {"VERTiGON6", "VERTiGON5_Warp", "VERTiGON6 遠近法ワープ...", "遠近法ワープ...",
-     kEffectPostEffect, "遠近法ワープ 効果"},
-    {"VERTiGON6", "VERTiGON5_Wave", "VERTiGON6 マルチウェーブ...", "マルチウェーブ...",
-     kEffectPostEffect, "マルチウェーブ 効果"},
-    {"VERTiGON6", "VERTiGON5_Lens", "VERTiGON6 レンズ...", "レンズ...", kEffectPostEffect,
-     "レンズ 効果"},
-};
-
 ErrorCode RegisterLiveEffects(PluginRef plugin) {
     gGlobals->effectCount = 0;
-    for (int i = 0; i < kEffects; ++i) {
-        const EffectRegistration& r = kEffectRegistrations[i];
+    for (const EffectDescriptor* effect : Effects()) {
+        const int i = effect->index;
+        const EffectRegistration& r = effect->registration;
         LiveEffectDefinition definition{};
         definition.name = r.name;
         definition.title = r.title;
@@ -37,9 +28,15 @@ ErrorCode RegisterLiveEffects(PluginRef plugin) {
     return kNoErr;
 }
 
-ErrorCode RegisterFractalizeFilter(PluginRef plugin, void* token) {
-    return sFilter->AddFilter(plugin, "VERTiGON6", "フラクタル化...", "QrLw Fractalize Filter",
-                              token, &gGlobals->filter);
+ErrorCode RegisterEffectFilter(PluginRef plugin, void* token) {
+    const EffectDescriptor* effect = FilterEffect();
+    if (effect == nullptr)
+        return kNoErr;
+    const EffectFilter& f = *effect->filter;
+    if (ErrorCode err =
+            sFilter->AddFilter(plugin, f.category, f.menuTitle, f.name, token, &gGlobals->filter))
+        return err;
+    return f.registerAction != nullptr ? f.registerAction(plugin) : kNoErr;
 }
 
 int EffectIndexOf(LiveEffectHandle effect) {

@@ -64,6 +64,13 @@ struct LiveKindOps {
     // Called by Apply for each live object it made, after its record was
     // written; may be null.
     ErrorCode (*afterMake)(ArtHandle art) = nullptr;
+    // The kind's adjustment of its panel block after the defaults, when the
+    // block is made at registration; may be null.
+    void (*initPanelBlock)(void* block) = nullptr;
+    // Regenerates the kind's live object `art` after the definition of
+    // `changed` changed in the document (the kind is current meanwhile);
+    // null for a kind that holds no symbols.
+    ErrorCode (*symbolChanged)(ArtHandle art, SymbolHandle changed) = nullptr;
 };
 // One live-object kind, described once in its own folder and named in the
 // kinds list (live/kinds.cpp); every base, the registration, the presets and

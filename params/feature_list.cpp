@@ -4,10 +4,13 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <span>
 
+#include "effects/effect_descriptor.hpp"
 #include "params/effect_params.hpp"
 #include "params/live_params.hpp"
 #include "params/tool_params.hpp"
+#include "tools/tool_descriptor.hpp"
 
 namespace vtg {
 namespace {
@@ -87,6 +90,21 @@ std::string Pad(std::string text, std::size_t width) {
     return text + " ";
 }
 
+// The entries of the tools without a table of their own that follow the tool
+// of `type` in the tools list.
+std::string ToolsWithoutTableAfter(const PresetType* type) {
+    std::string out;
+    const std::span<const ToolDescriptor* const> tools = Tools();
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (tools[i]->type != type)
+            continue;
+        for (std::size_t j = i + 1; j < tools.size() && tools[j]->type == nullptr; ++j)
+            if (tools[j]->listingLine != nullptr)
+                out += std::string("\n") + tools[j]->listingLine;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string FeatureListing(const PresetType& type, const char* feature) {
@@ -134,11 +152,10 @@ std::string AllFeaturesListing() {
         if (!out.empty())
             out += "\n";
         out += FeatureListing(*type);
-        if (type == &kFractalizeType)
-            out += "\n" + FeatureListing(*type, "filter-fractalize");
-        if (type == &kBroomToolType)
-            out += "\n3drotate  Live 3D Rotate tool  (no block of its own: it turns the "
-                   "preRotation, postRotation and centreRatio of the live-3dpath block)\n";
+        if (const EffectDescriptor* effect = FilterEffect();
+            effect != nullptr && effect->type == type)
+            out += "\n" + FeatureListing(*type, effect->filter->feature);
+        out += ToolsWithoutTableAfter(type);
     }
     return out;
 }

@@ -122,8 +122,8 @@ ErrorCode RegisterLiveObjectKinds(PluginRef plugin) {
         if (ErrorCode err = sMemory->AllocateBlock(type.blockName, type.blockSize, &block))
             return err;
         InitParamBlock(type, block);
-        if (kind == kKind3DPath)
-            static_cast<_3DTFilterParams*>(block)->variant = -1;
+        if (info->ops().initPanelBlock != nullptr)
+            info->ops().initPanelBlock(block);
         registry.blocks[kind] = block;
     }
     return kNoErr;

@@ -2,35 +2,39 @@
 
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "core/text_util.hpp"
+#include "effects/effect_descriptor.hpp"
 #include "live/live_kind.hpp"
 #include "params/effect_params.hpp"
 #include "params/global_params.hpp"
 #include "params/live_params.hpp"
 #include "params/tool_params.hpp"
 #include "platform/system.hpp"
+#include "tools/tool_descriptor.hpp"
 
 namespace vtg {
 namespace {
 
-// The preset types after the live-object kinds', in the order the features
-// are listed.
-const PresetType* const kOtherTypes[] = {
-    &kWaveEffectType, &kLensEffectType, &kWarpEffectType, &kFractalizeType,
-    &kWarpToolType,   &kWaveToolType,   &kLensToolType,   &kCraftToolType,
-    &kRoughToolType,  &kBroomToolType,  &kPrefsType,
-};
-
 // Every preset type, in the order the features are listed: the kinds' in
-// the kinds list's order, then the others.
+// the kinds list's order, the effects' by their listing rank, the tools' in
+// the tools list's order, then the global settings.
 const std::vector<const PresetType*>& AllTypes() {
     static const std::vector<const PresetType*> types = [] {
         std::vector<const PresetType*> all;
         for (const LiveKindDescriptor* kind : LiveKinds())
             all.push_back(kind->type);
-        all.insert(all.end(), std::begin(kOtherTypes), std::end(kOtherTypes));
+        const std::span<const EffectDescriptor* const> effects = Effects();
+        for (int rank = 0; rank < static_cast<int>(effects.size()); ++rank)
+            for (const EffectDescriptor* effect : effects)
+                if (effect->listingRank == rank)
+                    all.push_back(effect->type);
+        for (const ToolDescriptor* tool : Tools())
+            if (tool->type != nullptr)
+                all.push_back(tool->type);
+        all.push_back(&kPrefsType);
         return all;
     }();
     return types;

@@ -12,14 +12,8 @@
 #include "core/vertigon_plugin.hpp"
 #include "params/preset_library.hpp"
 #include "params/tool_params.hpp"
-#include "tools/broom/broom_tool.hpp"
-#include "tools/craft/craft_tool.hpp"
-#include "tools/lens/lens_tool.hpp"
-#include "tools/roughen/rough_tool.hpp"
+#include "tools/tool_descriptor.hpp"
 #include "tools/tool_drag.hpp"
-#include "tools/tool_table.hpp"
-#include "tools/warp/warp_tool.hpp"
-#include "tools/wave/wave_tool.hpp"
 #include "ui/keyboard_hook.hpp"
 #include "ui/text_helpers.hpp"
 
@@ -37,30 +31,6 @@ void Resized(PanelHandle, double width, double height, void* data) {
 
 VERTiGON4Plugin* MainPlugin() {
     return dynamic_cast<VERTiGON4Plugin*>(GlobalPlugin());
-}
-
-const PresetType* TypeOfTool(int16_t index) {
-    switch (index) {
-    case 0:
-        return &kWarpToolType;
-    case 1:
-        return &kWaveToolType;
-    case 2:
-        return &kLensToolType;
-    case 4:
-        return &kCraftToolType;
-    case 5:
-        return &kRoughToolType;
-    case 6:
-        return &kBroomToolType;
-    default:
-        return nullptr;
-    }
-}
-
-// The help page row of a tool index.
-int HelpRowOfTool(int16_t index) {
-    return index <= 2 ? 31 + index : 30 + index;
 }
 
 bool ParseDouble(const std::string& text, double& value) {
@@ -118,7 +88,8 @@ bool ToolViewController::OnViewMessage(std::uint32_t code, platform::Param wpara
     if (id == kHelpButton) {
         result = 0;
         if (VERTiGON4Plugin* plugin = MainPlugin()) {
-            plugin->helpRow = static_cast<int16_t>(HelpRowOfTool(ctrlr_.index()));
+            const ToolDescriptor* tool = ToolOf(ctrlr_.index());
+            plugin->helpRow = static_cast<int16_t>(tool != nullptr ? tool->helpRow : -1);
             plugin->ShowHelpPanel(false);
         }
         return true;
@@ -245,7 +216,10 @@ bool ToolViewController::OnTraceSpin(const TraceControls& c, int id, int delta) 
 // --- the controller ----------------------------------------------------------------
 
 ToolCtrlr::ToolCtrlr(int16_t index, PanelHandle panel, FlyoutHandle flyout)
-    : VERTiGON4PanelCtrlr(panel, flyout), index_(index), type_(TypeOfTool(index)) {}
+    : VERTiGON4PanelCtrlr(panel, flyout), index_(index) {
+    const ToolDescriptor* tool = ToolOf(index);
+    type_ = tool != nullptr ? tool->type : nullptr;
+}
 
 ToolCtrlr::~ToolCtrlr() {
     CloseOptionsPanel();
@@ -282,9 +256,8 @@ ErrorCode ToolCtrlr::Create() {
 }
 
 void ToolCtrlr::ShowOptionsPanel() {
-    const ToolRow* row = FindToolRow(index_);
-    if (row != nullptr)
-        sPanel->SetPanelTitle(panel_, row->name);
+    if (const ToolDescriptor* tool = ToolOf(index_))
+        sPanel->SetPanelTitle(panel_, tool->name);
     RebuildPresetMenu();
     sPanel->SetPanelFlyoutProc(panel_, &FlyoutChosen, this);
     const platform::Rect r = platform::GetRect(view_->window());
@@ -382,26 +355,6 @@ void ToolCtrlr::OnPanelResize(double width, double height) {
                     static_cast<int>(std::lround((height - viewHeight_) * scale)));
     viewWidth_ = width;
     viewHeight_ = height;
-}
-
-std::unique_ptr<ToolCtrlr> CreateToolController(int16_t index, PanelHandle panel,
-                                                FlyoutHandle flyout) {
-    switch (index) {
-    case 0:
-        return std::make_unique<WarpToolCtrlr>(panel, flyout);
-    case 1:
-        return std::make_unique<WaveToolCtrlr>(panel, flyout);
-    case 2:
-        return std::make_unique<LensToolCtrlr>(panel, flyout);
-    case 4:
-        return std::make_unique<CraftToolCtrlr>(panel, flyout);
-    case 5:
-        return std::make_unique<RoughToolCtrlr>(panel, flyout);
-    case 6:
-        return std::make_unique<BroomToolCtrlr>(panel, flyout);
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace vtg

@@ -156,14 +156,6 @@ private:
     double minWidth_ = 0, minHeight_ = 0, viewWidth_ = 0, viewHeight_ = 0;
 };
 
-// The controller of a tool index, or null for the 3D rotate tool and the
-// tools that have none yet.
-std::unique_ptr<ToolCtrlr> CreateToolController(int16_t index, PanelHandle panel,
-                                                FlyoutHandle flyout);
-
-// The 3D rotate tool's controller (no record, no options panel).
-std::unique_ptr<ToolCtrlr> CreateRotate3DTool();
-
 // The value label of a tool (a number with 3 decimals, by the host's format).
 std::string FormatLabelNumber(double value);
 

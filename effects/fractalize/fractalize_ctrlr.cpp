@@ -363,6 +363,19 @@ ErrorCode FractalizeEffectCtrlr::PlayAction(ValueBlockHandle values, bool showDi
     return FilterGo();
 }
 
+ErrorCode ScaleFractalizeParameters(LiveEffectScaleMessage& message) {
+    double density = 0;
+    if (sDictionary->GetReal(message.parameters, "density", &density) != kNoErr)
+        density = 0;
+    double scaled = message.scale != 0 ? density / message.scale : NAN;
+    if (!std::isfinite(scaled))
+        return kNoErr;
+    ErrorCode err = sDictionary->SetReal(message.parameters, "density", scaled);
+    if (err == kNoErr)
+        message.scaled = 1;
+    return err;
+}
+
 ErrorCode RegisterFractalizeAction(PluginRef plugin) {
     if (sAction == nullptr || gGlobals == nullptr)
         return kNoErr;

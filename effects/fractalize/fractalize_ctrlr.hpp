@@ -29,7 +29,7 @@ public:
     // the record, the dialog when asked for (Cancel ends the replay with
     // kUserStopped), then the filter. The record changes only when every
     // value was read and lies in its range.
-    ErrorCode PlayAction(ValueBlockHandle values, bool showDialog);
+    ErrorCode PlayAction(ValueBlockHandle values, bool showDialog) override;
     const char* DialogName() const override;
     const char* HelpPage() const override;
     bool filterDialog() const { return filterDialog_; }
@@ -51,6 +51,11 @@ private:
     bool reuseSeed_ = false;
     bool filterDialog_ = false;
 };
+
+// The host scales an instance: its density by the inverse of the factor. A
+// zero factor or a result that is not finite leaves it as it was, and the
+// host is told nothing was scaled.
+ErrorCode ScaleFractalizeParameters(LiveEffectScaleMessage& message);
 
 // The filter's action: registered at start-up under action index 0.
 ErrorCode RegisterFractalizeAction(PluginRef plugin);

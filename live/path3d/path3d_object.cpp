@@ -25,8 +25,15 @@ ErrorCode ApplyOps(const void* record) {
     return Make3DPath(*static_cast<const _3DTFilterParams*>(record));
 }
 
-const LiveKindOps kPath3DOps{
-    .update = UpdateOps, .apply = ApplyOps, .paused = Path3DRegenerationPaused};
+// The panel's block starts with no variant chosen.
+void NoVariantYet(void* block) {
+    static_cast<_3DTFilterParams*>(block)->variant = -1;
+}
+
+const LiveKindOps kPath3DOps{.update = UpdateOps,
+                             .apply = ApplyOps,
+                             .paused = Path3DRegenerationPaused,
+                             .initPanelBlock = NoVariantYet};
 
 // The selection list, freed on every path.
 struct SelectedList {

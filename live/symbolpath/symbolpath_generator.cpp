@@ -1172,6 +1172,7 @@ const LiveKindOps& SymbolPathKindOps() {
         o.updateObject = UpdateOps;
         o.refusePointText = true;
         o.afterMake = [](ArtHandle object) { return StoreSymbolList(object, Pending()); };
+        o.symbolChanged = UpdateSymbolPath;
         return o;
     }();
     return ops;

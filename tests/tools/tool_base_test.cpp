@@ -14,6 +14,7 @@
 #include "support/document_fixture.hpp"
 #include "tools/roughen/rough_tool.hpp"
 #include "tools/tool_ctrlr.hpp"
+#include "tools/tool_descriptor.hpp"
 #include "tools/tool_drag.hpp"
 #include "tools/tool_table.hpp"
 #include "tools/warp/warp_tool.hpp"
@@ -63,10 +64,33 @@ TEST_F(ToolBaseTest, CursorsFollowTheToolItsTypeAndTheModifiers) {
     EXPECT_EQ(CursorAt(alt), 17041);
 }
 
+// Each listed tool: registered under its name, found by its handle, and
+// selected with a controller of its own index and table (a controller that
+// passed another tool's index to its base would load that tool's record).
+TEST_F(ToolBaseTest, EveryListedToolSelectsItsOwnController) {
+    for (const vtg::ToolDescriptor* tool : vtg::Tools()) {
+        SCOPED_TRACE(tool->name);
+        ToolHandle handle = vtg::gGlobals->tools[tool->index];
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(vtg::ToolOf(handle), tool);
+        EXPECT_EQ(vtg::ToolOf(tool->index), tool);
+        ASSERT_EQ(host().selectTool(tool->name), kNoErr);
+        ASSERT_NE(Tool(), nullptr);
+        EXPECT_EQ(Tool()->index(), tool->index);
+        EXPECT_EQ(vtg::gGlobals->currentTool, tool->index);
+        if (tool->type != nullptr) {
+            EXPECT_EQ(&Tool()->type(), tool->type);
+            EXPECT_NE(Tool()->record(), nullptr);
+        } else {
+            EXPECT_EQ(Tool()->record(), nullptr);
+        }
+    }
+}
+
 TEST_F(ToolBaseTest, EveryIconAndCursorTheToolsNameHasAPicture) {
-    for (const vtg::ToolRow& row : vtg::kToolRows) {
-        SCOPED_TRACE(row.name);
-        for (int32_t id : {row.lightIconId, row.darkIconId}) {
+    for (const vtg::ToolDescriptor* tool : vtg::Tools()) {
+        SCOPED_TRACE(tool->name);
+        for (int32_t id : {tool->lightIconId, tool->darkIconId}) {
             auto icon = platform::LoadImage(platform::ImageKind::Icon, id);
             ASSERT_TRUE(icon) << id;
             EXPECT_GT(icon->width, 0);
@@ -76,9 +100,9 @@ TEST_F(ToolBaseTest, EveryIconAndCursorTheToolsNameHasAPicture) {
     // Every cursor a tool can set: the table's, the shared ones, and each
     // warp type's and wave style's with its Alt variant.
     std::vector<int32_t> cursors = {vtg::kCursorCentre, vtg::kCursorAddAnchor, vtg::kCursorRoughen};
-    for (const vtg::ToolRow& row : vtg::kToolRows)
-        if (row.cursorId != 0)
-            cursors.push_back(row.cursorId);
+    for (const vtg::ToolDescriptor* tool : vtg::Tools())
+        if (tool->cursorId != 0)
+            cursors.push_back(tool->cursorId);
     for (int32_t type = 0; type < vtg::kWarpStyles; ++type)
         cursors.insert(cursors.end(), {vtg::WarpTypeCursor(type), vtg::WarpTypeCursor(type) + 1});
     for (int32_t style = 0; style <= 4; ++style)

@@ -252,10 +252,6 @@ void Release() {
 
 } // namespace rotate3d
 
-std::unique_ptr<ToolCtrlr> CreateRotate3DTool() {
-    return std::make_unique<Rotate3DToolCtrlr>();
-}
-
 Rotate3DToolCtrlr::~Rotate3DToolCtrlr() {
     rotate3d::Release();
 }
