@@ -37,16 +37,9 @@ constexpr bool ListingRanksUnique() {
     }
     return true;
 }
-constexpr bool OneFilterAtMost() {
-    int filters = 0;
-    for (const EffectDescriptor* effect : kEffectList)
-        filters += effect->filter != nullptr ? 1 : 0;
-    return filters <= 1;
-}
 static_assert(std::size(kEffectList) == kEffects, "every effect is listed once");
 static_assert(IndexesInOrder(), "an effect's index is its place in the list");
 static_assert(ListingRanksUnique(), "listing ranks are 0 .. count-1, each once");
-static_assert(OneFilterAtMost(), "the host holds one filter");
 
 } // namespace
 

@@ -70,3 +70,13 @@ TEST(EffectList, EveryEffectHasABlockOfItsOwn) {
 }
 
 } // namespace
+
+// The host holds one filter: at most one effect may also serve as it. (Checked
+// here rather than at compile time: a null test of an object's address is not
+// a constant expression under the sanitizers.)
+TEST(EffectList, OneEffectAtMostServesAsTheFilter) {
+    int filters = 0;
+    for (const vtg::EffectDescriptor* effect : vtg::Effects())
+        filters += effect->filter != nullptr ? 1 : 0;
+    EXPECT_LE(filters, 1);
+}
