@@ -95,13 +95,9 @@ double RunProgram(const std::vector<std::string>& args) {
 // A live circle of state.range(0) copies of the star.
 void Circle(benchmark::State& state, bool named) {
     const long copies = state.range(0);
-    const std::vector<std::string> args = {"apply",
-                                           "live-circle",
-                                           Work().star(named),
-                                           "-o",
-                                           Work().output(),
-                                           "--set",
-                                           "copies=" + std::to_string(copies)};
+    const std::vector<std::string> args = {
+        "--quiet", "apply",         "live-circle", Work().star(named),
+        "-o",      Work().output(), "--set",       "copies=" + std::to_string(copies)};
     for (auto _ : state) {
         const double cpu = RunProgram(args);
         if (cpu < 0) {
