@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -370,6 +371,7 @@ private:
     std::set<std::string> ids_;                       // ids the document already uses
     std::set<std::string> foreignIds_;                // ids in XML kept as read
     std::set<std::string> written_;                   // ids written so far
+    std::map<std::string, int> nextDerived_;          // per base, the next number to try
     int clips_ = 0;                                   // clip paths written so far
     int paints_ = 0;                                  // gradient elements written so far
     std::string paintDefs_;                           // the gradient elements of the art's paint
@@ -399,11 +401,16 @@ std::string Writer::idFor(const std::string& name) {
     // A name whose every derived id would look like one of those ("vtg-clip")
     // derives from the name and a dash instead, so that a free id is found.
     const std::string base = writerMade(name + "-2") ? name + "-" : name;
-    for (int k = 2;; ++k) {
+    // The ids taken only grow while a document is written, so a number ruled
+    // out for a base stays ruled out: the search goes on from where the last
+    // one for that base stopped, and many copies of one name take linear time.
+    int& next = nextDerived_.try_emplace(base, 2).first->second;
+    for (int k = next;; ++k) {
         std::string derived = base + "-" + std::to_string(k);
         if (ids_.count(derived) == 0 && written_.count(derived) == 0 && !writerMade(derived)) {
             written_.insert(derived);
             ids_.insert(derived);
+            next = k + 1;
             return derived;
         }
     }
