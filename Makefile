@@ -70,7 +70,7 @@ install-inkscape: build
 package: build
 	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
 
-# The README's and help pages' pictures made again by `vertigon demo`.
+# The manual's and help pages' pictures made again by `vertigon demo`.
 pictures: build
 	$(BUILD_DIR)/bin/vertigon demo --out $(BUILD_DIR)/pictures --quiet
 	for f in help/pages/images/*.svg; do \
