@@ -68,9 +68,9 @@ if command -v readelf >/dev/null; then
 fi
 man=$(gzip -dc "$prefix/share/man/man1/vertigon.1.gz") || fail "the manual page is no gzip file"
 grep -q '^\.TH VERTIGON 1' <<<"$man" || fail "the manual page has no title"
-for section in NAME SYNOPSIS DESCRIPTION COMMANDS '"SCRIPT LANGUAGE"' FILES ENVIRONMENT '"EXIT STATUS"' \
-    EXAMPLES '"SEE ALSO"'; do
-    grep -qx "\\.SH $section" <<<"$man" || fail "the manual page lacks the section $section"
+for section in NAME SYNOPSIS DESCRIPTION COMMANDS "SCRIPT LANGUAGE" FILES ENVIRONMENT "EXIT STATUS" \
+    EXAMPLES "SEE ALSO"; do
+    grep -qxE "\\.SH \"?$section\"?" <<<"$man" || fail "the manual page lacks the section $section"
 done
 for command in run convert update apply drag features demo studio help; do
     grep -qx "\\.SS $command" <<<"$man" || fail "the manual page lacks the command $command"
@@ -131,7 +131,7 @@ if [ "$mode" = deb ]; then
         echo "SKIPPED: lintian is not installed and could not be installed (apt-get install lintian)"
         exit 77
     fi
-    lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
     cat "$work/lintian.txt"
     grep -q '^E: ' "$work/lintian.txt" && fail "lintian reports errors"
 fi
