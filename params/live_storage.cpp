@@ -197,7 +197,13 @@ ErrorCode LoadParamBlock(ArtHandle art, void* block) {
     if (ErrorCode err = sPluginGroup->GetData(art, 0, count, text))
         return err;
     text[count] = '\0';
-    ReadLiveObjectRecord(std::string_view(text, count), block, CurrentPresetContext().currentKind);
+    const std::string_view record(text, count);
+    const int kind = CurrentPresetContext().currentKind;
+    // A record that cannot be what its group claims (cut short, another
+    // kind's, not numbers) is refused as damaged rather than read as defaults.
+    if (!IsSoundLiveObjectRecord(record, kind))
+        return kWrongGroupData;
+    ReadLiveObjectRecord(record, block, kind);
     return kNoErr;
 }
 

@@ -55,8 +55,10 @@ void FreeLiveObjectBlocks();
 // fields; an unknown kind writes an empty text).
 ErrorCode StoreParamBlock(ArtHandle art, const void* block);
 // Reads the live object's private text into the block by the current kind.
-// "GRP?" for another data version or more than 32,767 bytes; the block is
-// then left as it was.
+// "GRP?" for another data version, more than 32,767 bytes or a record that
+// cannot be the kind's (cut short, another kind's keys, values that are not
+// numbers); the block is then left as it was. Numbers beyond their panel
+// ranges read as the range's ends.
 ErrorCode LoadParamBlock(ArtHandle art, void* block);
 
 // 0: not an older live object; 1: older, not converted (declined, or the

@@ -1,12 +1,14 @@
 #include "params/preset_text.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace vtg {
@@ -345,12 +347,62 @@ void MakeFinite(const PresetType& type, void* block) {
     }
 }
 
+// The text a number is stored as ("%.6lf").
+std::string SixDecimals(double v) {
+    std::string text;
+    AppendFormat(text, "%.6lf", v);
+    return text;
+}
+
+// Whether `v` lies beyond `end` (on the side `above` says) by more than the
+// stored text's six decimals tell: an end such as 180 degrees is stored
+// rounded outward and must read back as it was written.
+bool Beyond(double v, double end, bool above) {
+    if (above ? v <= end : v >= end)
+        return false;
+    if (std::fabs(v - end) > 1)
+        return true;
+    return SixDecimals(v) != SixDecimals(end);
+}
+
+// Brings the fractional numbers of a live object's record into their panel
+// ranges, as the panel would have limited them: a stored 1e308 reads as the
+// range's end. Whole numbers are left as read (a count beyond its range is
+// refused by the regeneration instead).
+void KeepFractionsInPanelRanges(const PresetType& type, void* block) {
+    for (const KeyField& f : type.keys) {
+        double low = 0, high = 0;
+        if (f.key == nullptr || (f.type != ValueType::Double && f.type != ValueType::Point) ||
+            !FieldRange(f, low, high))
+            continue;
+        auto limit = [&](double& v) {
+            if (Beyond(v, low, false))
+                v = low;
+            else if (Beyond(v, high, true))
+                v = high;
+        };
+        auto* field = static_cast<unsigned char*>(block) + f.offset;
+        if (f.type == ValueType::Double) {
+            double v = Load<double>(field);
+            limit(v);
+            Store(field, v);
+        } else {
+            VtgPoint v = Load<VtgPoint>(field);
+            limit(v.x);
+            limit(v.y);
+            Store(field, v);
+        }
+    }
+}
+
 void ReadWith(const PresetType& type, std::string_view record, void* block, int n) {
     if (type.read != nullptr)
         type.read(record, block, n);
     else
         RecordReader(record, block, type).ReadRest();
     MakeFinite(type, block);
+    if (n == kRecordLiveObject)
+        KeepFractionsInPanelRanges(type, block);
 }
 
 } // namespace
@@ -402,6 +454,101 @@ bool ReadLiveObjectRecord(std::string_view record, void* block, int kind) {
         return false;
     ReadWith(*type, record, block, kRecordLiveObject);
     return true;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Whether `text` is one number of the key's type and nothing more (blanks
+// around it aside).
+bool IsNumberOf(ValueType type, const std::string& text) {
+    const char* p = text.c_str();
+    auto whole = [&](bool fractional) {
+        char* end = nullptr;
+        if (fractional)
+            static_cast<void>(std::strtod(p, &end));
+        else
+            static_cast<void>(std::strtol(p, &end, 10));
+        if (end == p)
+            return false;
+        p = end;
+        return true;
+    };
+    bool sound = false;
+    switch (type) {
+    case ValueType::Int16:
+    case ValueType::Int:
+    case ValueType::UInt32:
+    case ValueType::Bool:
+        sound = whole(false);
+        break;
+    case ValueType::Double:
+        sound = whole(true);
+        break;
+    case ValueType::Point:
+        // "x,y", or "x" alone (the reader keeps y)
+        sound = whole(true) && (*p != ',' || (++p, whole(true)));
+        break;
+    case ValueType::ColorSpec: {
+        // The kind, then up to four components.
+        sound = whole(false);
+        for (int i = 0; sound && i < 4 && *p == ','; ++i)
+            sound = (++p, whole(true));
+        break;
+    }
+    }
+    while (IsBlank(*p))
+        ++p;
+    return sound && *p == '\0';
+}
+
+// A key as the stored texts spell them: one to three letters and digits,
+// the first a letter.
+bool IsKeyShaped(std::string_view key) {
+    if (key.empty() || key.size() > 3 || !std::isalpha(static_cast<unsigned char>(key[0])))
+        return false;
+    return std::all_of(key.begin(), key.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+} // namespace
+
+bool IsSoundLiveObjectRecord(std::string_view record, int kind) {
+    const PresetType* type = PresetTypeOfKind(kind);
+    if (type == nullptr)
+        return true;
+    // Every line, the last one too, ends in CR LF: a record without its
+    // last line end was cut.
+    if (record.empty() || record[0] != '$' || (record.back() != '\n' && record.back() != '\r'))
+        return false;
+    std::size_t pos = record.find_first_of("\r\n");
+    bool anyKey = false;
+    while (pos < record.size()) {
+        while (pos < record.size() && (record[pos] == '\r' || record[pos] == '\n'))
+            ++pos;
+        if (pos >= record.size())
+            break;
+        std::size_t lineEnd = record.find_first_of("\r\n", pos);
+        std::string_view line = record.substr(pos, lineEnd - pos);
+        pos = lineEnd;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            return false;
+        const std::string_view key = line.substr(0, tab);
+        const KeyField* f = FindKey(*type, key);
+        if (f == nullptr) {
+            if (!IsKeyShaped(key))
+                return false;
+            continue;
+        }
+        if (!IsNumberOf(f->type, std::string(line.substr(tab + 1))))
+            return false;
+        anyKey = true;
+    }
+    return anyKey || type->keys.empty();
 }
 
 // --- RecordReader ------------------------------------------------------------

@@ -42,6 +42,14 @@ bool ReadPresetRecord(std::string_view record, void* block, int n);
 // Reads live-object data into a block of `kind` (record number -3).
 bool ReadLiveObjectRecord(std::string_view record, void* block, int kind);
 
+// Whether `record` can be live-object data of `kind` as this program or an
+// older version wrote it: a header line, then whole "key TAB value" lines
+// (the last one ended), at least one of the kind's keys, and every value of
+// a known key a number of the key's type. Keys that are missing read with
+// their defaults, and other keys of a key's shape (ones older versions
+// wrote) are passed over; anything else is damage. An unknown kind passes.
+bool IsSoundLiveObjectRecord(std::string_view record, int kind);
+
 // The widest range of a field's panel range text ("-200 .. 200 % (edit
 // -20000 .. 20000 %)"), in the unit the block holds; false when it has none.
 bool FieldRange(const KeyField& f, double& low, double& high);
