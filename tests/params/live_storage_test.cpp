@@ -138,14 +138,15 @@ TEST_F(LiveStorageTest, StoreAndLoadThroughPrivateData) {
     EXPECT_EQ(back.random.anchor.v, 1.25);
     EXPECT_EQ(back.seed, 4711);
 
-    // Kind -1 stores an empty text; loading it changes nothing.
+    // Kind -1 stores an empty text; a Circle cannot hold one, so loading it
+    // as a Circle is refused as damaged and changes nothing.
     CurrentPresetContext().currentKind = -1;
     ASSERT_EQ(StoreParamBlock(art, &p), kNoErr);
     sPluginGroup->GetDataCount(art, &count);
     EXPECT_EQ(count, 0u);
     CurrentPresetContext().currentKind = kKindCircle;
     back.copies = 5;
-    ASSERT_EQ(LoadParamBlock(art, &back), kNoErr);
+    EXPECT_EQ(LoadParamBlock(art, &back), FourCC("GRP?"));
     EXPECT_EQ(back.copies, 5);
 }
 
@@ -184,8 +185,9 @@ TEST_F(LiveStorageTest, OversizeOrForeignDataIsRefused) {
         EXPECT_EQ(LoadParamBlock(art, &p), FourCC("GRP?")) << size;
         EXPECT_EQ(p.copies, 12);
     }
-    std::string fits = "$\t\r\nA\t99\r\n";
-    fits += std::string(32767 - fits.size(), 'x');
+    // The largest text that fits: a record padded by a key of no meaning.
+    std::string fits = "$\t\r\nA\t99\r\nZz\t";
+    fits += std::string(32767 - fits.size() - 2, 'x') + "\r\n";
     sPluginGroup->SetDataCount(art, fits.size());
     sPluginGroup->SetData(art, 0, fits.size(), fits.data());
     EXPECT_EQ(LoadParamBlock(art, &p), kNoErr);

@@ -46,8 +46,10 @@ double InRange(double low, double high, int i) {
 
 // Gives every stored field a value unlike its default. With `inPanelRange`
 // a number that has a panel range gets a value inside it (the readers that
-// bring stored values into the panel range keep exactly those).
-void Perturb(Block& b, bool inPanelRange = false) {
+// bring stored values into the panel range keep exactly those); with
+// `decimalsOnly` only decimal numbers and points do (live objects' records
+// hold only those to their ranges).
+void Perturb(Block& b, bool inPanelRange = false, bool decimalsOnly = false) {
     int i = 0;
     char* base = reinterpret_cast<char*>(b.data());
     for (const KeyField& f : b.type.keys) {
@@ -56,7 +58,9 @@ void Perturb(Block& b, bool inPanelRange = false) {
             continue;
         char* field = base + f.offset;
         double low = 0, high = 0;
-        if (inPanelRange && f.type != ValueType::Bool && FieldRange(f, low, high)) {
+        const bool decimal = f.type == ValueType::Double || f.type == ValueType::Point;
+        if (inPanelRange && f.type != ValueType::Bool && (decimal || !decimalsOnly) &&
+            FieldRange(f, low, high)) {
             const double v = InRange(low, high, i);
             if (f.type == ValueType::Int16) {
                 const auto n = static_cast<int16_t>(std::max(low, high - i));
@@ -164,7 +168,8 @@ TEST(PresetText, EveryTypeRoundTripsEveryField) {
     for (const PresetType* type : AllPresetTypes()) {
         SCOPED_TRACE(type->feature);
         Block written(*type);
-        Perturb(written, IsToolType(*type));
+        // Tools and live objects hold stored numbers to their panel ranges on reading.
+        Perturb(written, IsToolType(*type) || type->liveKind >= 0, type->liveKind >= 0);
         if (type == &k3DPathType) {
             // The record of a preset file belongs to its variant's file.
             written.as<_3DTFilterParams>().variant = 3;
