@@ -176,10 +176,15 @@ int SaveResult(const hostapp::doc::Document& d, const CommandOptions& options) {
     if (past) {
         // The page and the drawing together, as "resize page to drawing or
         // selection" leaves a page that already holds the drawing.
-        page.x = std::min(old.x, drawing.x);
-        page.y = std::min(old.y, drawing.y);
-        page.width = std::max(old.x + old.width, drawing.x + drawing.width) - page.x;
-        page.height = std::max(old.y + old.height, drawing.y + drawing.height) - page.y;
+        // Its edges go outward to the next thousandth of a unit, so that the
+        // page reads as a person would write it ("595.881", not "595.88034599999").
+        const double left = std::floor(std::min(old.x, drawing.x) * 1000);
+        const double top = std::floor(std::min(old.y, drawing.y) * 1000);
+        const double right =
+            std::ceil(std::max(old.x + old.width, drawing.x + drawing.width) * 1000);
+        const double bottom =
+            std::ceil(std::max(old.y + old.height, drawing.y + drawing.height) * 1000);
+        page = {left / 1000, top / 1000, (right - left) / 1000, (bottom - top) / 1000};
     }
     ProgressStage("writing " + options.out);
     hostapp::svg::SvgError error;
